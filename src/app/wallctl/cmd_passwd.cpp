@@ -1,0 +1,62 @@
+#include "Command.h"
+
+#include "config/LocalConfig.h"
+#include "shell/Passwords.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace wallctl {
+namespace {
+
+QString readSecretLine(const QString &prompt)
+{
+    const bool tty = isatty(STDIN_FILENO);
+    termios old {};
+    if (tty) {
+        fputs(prompt.toUtf8().constData(), stderr);
+        tcgetattr(STDIN_FILENO, &old);
+        termios quiet = old;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        fputs("\n", stderr);
+    }
+    return line;
+}
+
+int runPasswd(const QStringList &args)
+{
+    const QString cmd = QStringLiteral("passwd");
+    if (args.size() != 1)
+        return Fail(cmd, QStringLiteral("usage: wallctl passwd operator|admin|factory"), Usage);
+    const QStringList levels {QStringLiteral("operator"), QStringLiteral("admin"), QStringLiteral("factory")};
+    const int level = levels.indexOf(args.first()) + 1;
+    if (level == 0)
+        return Fail(cmd, QStringLiteral("unknown rights level \"%1\" (operator, admin or factory)").arg(args.first()), Usage);
+
+    // Read from standard input so scripts can pipe it; never from the command line, where
+    // it would stand in the process list and the shell history.
+    const QString password = readSecretLine(QStringLiteral("New %1 password: ").arg(args.first()));
+    static const QRegularExpression allowed(QStringLiteral("^[\\d_a-zA-Z\\+\\.!]{1,20}$"));
+    if (!allowed.match(password).hasMatch())
+        return Fail(cmd, QStringLiteral("a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
+    CLocalConfig::Instance()->SetReferenceHash(level, Passwords::Hash(password));
+    Out(QStringLiteral("%1 password changed").arg(args.first()));
+    return Ok;
+}
+
+Registrar reg({QStringLiteral("passwd"), QStringLiteral("passwd operator|admin|factory"),
+               QStringLiteral("Set a login password (read from standard input); only its salted hash is stored."),
+               runPasswd});
+
+} // namespace
+} // namespace wallctl

@@ -1,0 +1,351 @@
+#include "config/LocalConfig.h"
+
+#include "shell/Passwords.h"
+
+#include <QSettings>
+
+namespace {
+
+struct IntKey
+{
+    const char *key;
+    int def;
+};
+struct TextKey
+{
+    const char *key;
+    const char *def;
+};
+
+// Table order is the file's documented order; AllEntries() lists in this order.
+const IntKey kIntKeys[] = {
+    {"Language/English", 0},
+    {"FunctionSwitch/LeaveOutID", 0},
+    {"FunctionSwitch/ShowClearAll", 0},
+    {"Login/Dev", 0},
+    {"Sercial/Open", 0},
+    {"Sercial/MixCBR", 9600},
+    {"Sercial/ProcessorCBR", 115200},
+    {"Net/Open", 0},
+    {"Net/Port", 23},
+    {"CmdDelay/Delay", 150},
+    {"LinkCtrl/Ctrl", 0},
+    {"Mix_Main/Open", 0},
+    {"Mix_Left/Open", 0},
+    {"Mix_Right/Open", 0},
+    {"Mix_Main/Row", 4},
+    {"Mix_Left/Row", 2},
+    {"Mix_Right/Row", 2},
+    {"Mix_Main/Col", 4},
+    {"Mix_Left/Col", 2},
+    {"Mix_Right/Col", 2},
+    {"DstScreen/Resolution", 15},
+    {"DstScreen/WidthOne", 1920},
+    {"DstScreen/HeightOne", 1080},
+    {"Matrix_VGA/Open", 0},
+    {"Matrix_DVI/Open", 0},
+    {"Matrix_HDMI/Open", 0},
+    {"Matrix_VGA/Protocol", 0},
+    {"Matrix_DVI/Protocol", 0},
+    {"Matrix_HDMI/Protocol", 0},
+    {"Matrix_VGA/Input", 0},
+    {"Matrix_DVI/Input", 0},
+    {"Matrix_HDMI/Input", 0},
+    {"Matrix_VGA/Output", 0},
+    {"Matrix_DVI/Output", 0},
+    {"Matrix_HDMI/Output", 0},
+};
+
+const TextKey kTextKeys[] = {
+    {"Program/Name", ""},
+    {"Readme/Content", ""},
+    {"Company/Content", ""},
+    {"Mix_Protocol/Name", ""},
+    {"Matrix_Protocol/Name", ""},
+    {"Login/Passward1", ""},
+    {"Login/Passward2", ""},
+    {"Net/IP", "192.168.1.192"},
+    {"Language/Locale", ""},
+};
+
+const char *const kWallGroups[] = {"Mix_Main", "Mix_Left", "Mix_Right"};
+const char *const kMatrixGroups[] = {"Matrix_VGA", "Matrix_DVI", "Matrix_HDMI"};
+
+QString referenceKey(int level)
+{
+    return QStringLiteral("Login/Reference%1").arg(level);
+}
+
+int defaultInt(const QString &key)
+{
+    for (const IntKey &k : kIntKeys)
+        if (key == QLatin1String(k.key))
+            return k.def;
+    if (key.startsWith(QLatin1String("ClockTime")))
+        return 0;
+    return 0;
+}
+
+QString defaultText(const QString &key)
+{
+    for (const TextKey &k : kTextKeys)
+        if (key == QLatin1String(k.key))
+            return QString::fromUtf8(k.def);
+    if (key.endsWith(QLatin1String("/OpenTime")))
+        return QStringLiteral("8:00:00");
+    if (key.endsWith(QLatin1String("/CloseTime")))
+        return QStringLiteral("18:00:00");
+    for (int level = 1; level <= 3; ++level)
+        if (key == referenceKey(level))
+            return Passwords::DefaultReferenceHash(level);
+    return QString();
+}
+
+// QVariant::toInt semantics: anything that is not a decimal integer reads 0.
+int readInt(const QSettings &s, const QString &key, int def)
+{
+    if (!s.contains(key))
+        return def;
+    return s.value(key).toString().trimmed().toInt();
+}
+
+CLocalConfig *g_instance = nullptr;
+
+} // namespace
+
+CLocalConfig::CLocalConfig() = default;
+
+CLocalConfig *CLocalConfig::Instance()
+{
+    if (!g_instance)
+        g_instance = new CLocalConfig;
+    return g_instance;
+}
+
+void CLocalConfig::Release()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+QString CLocalConfig::FileName()
+{
+    return QStringLiteral("LocalConfig.ini");
+}
+
+void CLocalConfig::LoadConfig()
+{
+    QSettings s(FileName(), QSettings::IniFormat);
+    for (const IntKey &k : kIntKeys)
+        m_ints[QString::fromLatin1(k.key)] = readInt(s, QString::fromLatin1(k.key), k.def);
+    for (const TextKey &k : kTextKeys) {
+        const QString key = QString::fromLatin1(k.key);
+        QString v = s.value(key, QString::fromUtf8(k.def)).toString();
+        if (key.startsWith(QLatin1String("Login/Passward")))
+            v.remove(QLatin1Char('"'));
+        m_texts[key] = v;
+    }
+    for (int level = 1; level <= 3; ++level) {
+        const QString key = referenceKey(level);
+        m_texts[key] = s.value(key, defaultText(key)).toString();
+    }
+
+    m_plans.clear();
+    m_processorPlans.clear();
+    m_portMap.clear();
+    for (int slot = 1; slot <= kPlanSlots; ++slot)
+        m_plans[slot] = s.value(QStringLiteral("YuAn/%1").arg(slot)).toString();
+    for (int slot = 1; slot <= kPlanSlots; ++slot)
+        m_processorPlans[slot] = s.value(QStringLiteral("ProcesserYuAn/%1").arg(slot)).toString();
+    for (int out = 0; out < kPortMappings; ++out)
+        m_portMap[out] = readInt(s, QStringLiteral("OutPortMapping/%1").arg(out), -1);
+}
+
+void CLocalConfig::LoadClockTimes()
+{
+    QSettings s(FileName(), QSettings::IniFormat);
+    for (int n = 1; n <= kClockSlots; ++n) {
+        const QString start = clockKey(n, "Start");
+        m_ints[start] = readInt(s, start, 0);
+        for (const char *field : {"OpenTime", "CloseTime"}) {
+            const QString key = clockKey(n, field);
+            m_texts[key] = s.value(key, defaultText(key)).toString();
+        }
+    }
+}
+
+QList<CLocalConfig::Entry> CLocalConfig::AllEntries() const
+{
+    QList<Entry> out;
+    auto addInt = [&](const QString &key, int def) {
+        const int v = intValue(key);
+        out.append({key, QString::number(v), v == def});
+    };
+    auto addText = [&](const QString &key, const QString &def) {
+        const QString v = textValue(key);
+        out.append({key, v, v == def});
+    };
+    for (const IntKey &k : kIntKeys)
+        addInt(QString::fromLatin1(k.key), k.def);
+    for (const TextKey &k : kTextKeys)
+        addText(QString::fromLatin1(k.key), QString::fromUtf8(k.def));
+    for (int level = 1; level <= 3; ++level)
+        addText(referenceKey(level), defaultText(referenceKey(level)));
+    for (int n = 1; n <= kClockSlots; ++n) {
+        addInt(clockKey(n, "Start"), 0);
+        addText(clockKey(n, "OpenTime"), defaultText(clockKey(n, "OpenTime")));
+        addText(clockKey(n, "CloseTime"), defaultText(clockKey(n, "CloseTime")));
+    }
+    for (auto it = m_plans.cbegin(); it != m_plans.cend(); ++it)
+        out.append({QStringLiteral("YuAn/%1").arg(it.key()), it.value(), it.value().isEmpty()});
+    for (auto it = m_processorPlans.cbegin(); it != m_processorPlans.cend(); ++it)
+        out.append({QStringLiteral("ProcesserYuAn/%1").arg(it.key()), it.value(), it.value().isEmpty()});
+    for (auto it = m_portMap.cbegin(); it != m_portMap.cend(); ++it)
+        out.append({QStringLiteral("OutPortMapping/%1").arg(it.key()), QString::number(it.value()),
+                    it.value() == -1});
+    return out;
+}
+
+int CLocalConfig::intValue(const QString &key) const
+{
+    auto it = m_ints.constFind(key);
+    return it == m_ints.cend() ? defaultInt(key) : it.value();
+}
+
+QString CLocalConfig::textValue(const QString &key) const
+{
+    auto it = m_texts.constFind(key);
+    return it == m_texts.cend() ? defaultText(key) : it.value();
+}
+
+void CLocalConfig::setInt(const QString &key, int v)
+{
+    m_ints[key] = v;
+    writeKey(key, QString::number(v));
+}
+
+void CLocalConfig::setText(const QString &key, const QString &v)
+{
+    m_texts[key] = v;
+    writeKey(key, v);
+}
+
+void CLocalConfig::writeKey(const QString &key, const QString &value) const
+{
+    QSettings s(FileName(), QSettings::IniFormat);
+    s.setValue(key, value);
+    s.sync();
+}
+
+QString CLocalConfig::GetReferenceHash(int level) const
+{
+    return textValue(referenceKey(level));
+}
+
+void CLocalConfig::SetReferenceHash(int level, const QString &hash)
+{
+    setText(referenceKey(level), hash);
+}
+
+int CLocalConfig::GetBaudRate(int selector) const
+{
+    return intValue(selector ? QStringLiteral("Sercial/ProcessorCBR") : QStringLiteral("Sercial/MixCBR"));
+}
+
+void CLocalConfig::SetBaudRate(int selector, int rate)
+{
+    setInt(selector ? QStringLiteral("Sercial/ProcessorCBR") : QStringLiteral("Sercial/MixCBR"), rate);
+}
+
+void CLocalConfig::SetScreenSize(int width, int height)
+{
+    m_ints[QStringLiteral("DstScreen/WidthOne")] = width;
+    m_ints[QStringLiteral("DstScreen/HeightOne")] = height;
+    QSettings s(FileName(), QSettings::IniFormat);
+    s.setValue(QStringLiteral("DstScreen/WidthOne"), width);
+    s.setValue(QStringLiteral("DstScreen/HeightOne"), height);
+}
+
+void CLocalConfig::SetClockTime(int n, int start, const QString &openTime, const QString &closeTime)
+{
+    m_ints[clockKey(n, "Start")] = start;
+    m_texts[clockKey(n, "OpenTime")] = openTime;
+    m_texts[clockKey(n, "CloseTime")] = closeTime;
+    QSettings s(FileName(), QSettings::IniFormat);
+    s.setValue(clockKey(n, "Start"), start);
+    s.setValue(clockKey(n, "OpenTime"), openTime);
+    s.setValue(clockKey(n, "CloseTime"), closeTime);
+}
+
+bool CLocalConfig::setPlan(QMap<int, QString> &map, const char *group, int slot, const QString &name)
+{
+    if (!name.isEmpty()) {
+        for (const QString &held : std::as_const(map))
+            if (held == name)
+                return false;
+    }
+    map[slot] = name;
+    writeKey(QStringLiteral("%1/%2").arg(QLatin1String(group)).arg(slot), name);
+    return true;
+}
+
+bool CLocalConfig::SetPlanName(int slot, const QString &name)
+{
+    return setPlan(m_plans, "YuAn", slot, name);
+}
+
+bool CLocalConfig::SetProcessorPlanName(int slot, const QString &name)
+{
+    return setPlan(m_processorPlans, "ProcesserYuAn", slot, name);
+}
+
+void CLocalConfig::ClearProcessorPlanNames()
+{
+    for (int slot = 1; slot <= kPlanSlots; ++slot)
+        SetProcessorPlanName(slot, QString());
+}
+
+void CLocalConfig::SetPortMapping(int output, int port)
+{
+    m_portMap[output] = port;
+    writeKey(QStringLiteral("OutPortMapping/%1").arg(output), QString::number(port));
+}
+
+void CLocalConfig::ClearPortMappings()
+{
+    m_portMap.clear();
+    QSettings s(FileName(), QSettings::IniFormat);
+    s.remove(QStringLiteral("OutPortMapping"));
+}
+
+void CLocalConfig::SetRemark(const QString &key, const QString &remark)
+{
+    writeKey(QStringLiteral("Remark/") + key, remark);
+}
+
+QString CLocalConfig::GetRemark(const QString &key) const
+{
+    QSettings s(FileName(), QSettings::IniFormat);
+    return s.value(QStringLiteral("Remark/") + key).toString();
+}
+
+void CLocalConfig::ClearRemarks()
+{
+    QSettings s(FileName(), QSettings::IniFormat);
+    s.remove(QStringLiteral("Remark"));
+}
+
+QString CLocalConfig::wallKey(Wall w, const char *field)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(kWallGroups[w]), QLatin1String(field));
+}
+
+QString CLocalConfig::matrixKey(MatrixKind k, const char *field)
+{
+    return QStringLiteral("%1/%2").arg(QLatin1String(kMatrixGroups[k]), QLatin1String(field));
+}
+
+QString CLocalConfig::clockKey(int n, const char *field)
+{
+    return QStringLiteral("ClockTime%1/%2").arg(n).arg(QLatin1String(field));
+}

@@ -1,0 +1,24 @@
+#include "shell/LocalCodec.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace LocalCodec {
+
+QByteArray fromUnicode(const QString &text)
+{
+    QStringEncoder encoder("GBK");
+    if (!encoder.isValid())
+        return text.toLocal8Bit();
+    return encoder.encode(text);
+}
+
+QString toUnicode(const QByteArray &bytes)
+{
+    QStringDecoder decoder("GBK");
+    if (!decoder.isValid())
+        return QString::fromLocal8Bit(bytes);
+    return decoder.decode(bytes);
+}
+
+} // namespace LocalCodec

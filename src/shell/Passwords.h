@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Reference passwords are kept only as salted PBKDF2-SHA256 hashes:
+//   "pbkdf2-sha256$<iterations>$<salt base64>$<key base64>"
+namespace Passwords {
+
+constexpr int kIterations = 20000;
+
+QString Hash(const QString &password);
+QString HashWithSalt(const QString &password, const QByteArray &salt, int iterations);
+// Constant-time comparison of the derived key; false for a malformed stored hash.
+bool Verify(const QString &password, const QString &storedHash);
+// Hash of the shipped default password of a rights level (1 operator, 2 admin, 3 factory).
+QString DefaultReferenceHash(int level);
+bool ConstantTimeEquals(const QByteArray &a, const QByteArray &b);
+
+} // namespace Passwords

@@ -1,0 +1,200 @@
+#include "config/LocalConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The store works on LocalConfig.ini in the working directory: every case runs in a fresh
+// temporary folder and reloads the singleton.
+class TestLocalConfig : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_oldCwd;
+
+    CLocalConfig *reload()
+    {
+        CLocalConfig::Release();
+        CLocalConfig *c = CLocalConfig::Instance();
+        c->LoadConfig();
+        c->LoadClockTimes();
+        return c;
+    }
+    void writeFile(const QByteArray &content)
+    {
+        QFile f(CLocalConfig::FileName());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+    }
+
+private slots:
+    void init()
+    {
+        m_oldCwd = QDir::currentPath();
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        QDir::setCurrent(m_dir->path());
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(m_oldCwd);
+        delete m_dir;
+        CLocalConfig::Release();
+    }
+
+    void freshStartGivesDefaultsAndWritesNothing()
+    {
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetWallRow(CLocalConfig::WallMain), 4);
+        QCOMPARE(c->GetWallCol(CLocalConfig::WallMain), 4);
+        QCOMPARE(c->GetWallRow(CLocalConfig::WallLeft), 2);
+        QCOMPARE(c->GetWallCol(CLocalConfig::WallRight), 2);
+        QCOMPARE(c->GetWallOpen(CLocalConfig::WallMain), 0);
+        QCOMPARE(c->GetScreenWidth(), 1920);
+        QCOMPARE(c->GetScreenHeight(), 1080);
+        QCOMPARE(c->GetResolution(), 15);
+        QCOMPARE(c->GetNetIP(), QStringLiteral("192.168.1.192"));
+        QCOMPARE(c->GetNetPort(), 23);
+        QCOMPARE(c->GetBaudRate(0), 9600);
+        QCOMPARE(c->GetBaudRate(1), 115200);
+        QCOMPARE(c->GetCmdDelay(), 150);
+        for (int n = 1; n <= 7; ++n) {
+            QCOMPARE(c->GetClockStart(n), 0);
+            QCOMPARE(c->GetClockOpenTime(n), QStringLiteral("8:00:00"));
+            QCOMPARE(c->GetClockCloseTime(n), QStringLiteral("18:00:00"));
+        }
+        QCOMPARE(c->GetPlanNames().size(), 16);
+        QCOMPARE(c->GetProcessorPlanNames().size(), 16);
+        const QMap<int, int> ports = c->GetAllPortMappings();
+        QCOMPARE(ports.size(), 64);
+        for (int v : ports)
+            QCOMPARE(v, -1);
+        QVERIFY(!QFile::exists(CLocalConfig::FileName()));
+    }
+
+    void settersWriteAtOnceAndUnknownKeysSurvive()
+    {
+        writeFile("[Custom]\nKeep=yes\n[Net]\nPort=8000\n");
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetNetPort(), 8000);
+        c->SetNetIP(QStringLiteral("10.0.0.5"));
+        c->SetBaudRate(1, 9600);
+        c->SetScreenSize(3840, 2160);
+        c->SetClockTime(3, 1, QStringLiteral("7:30:00"), QStringLiteral("22:00:00"));
+        c->SetLoginDev(1);
+        c->SetWallCol(CLocalConfig::WallRight, 6);
+        c->SetMatrixInput(CLocalConfig::MatrixHDMI, 12);
+
+        c = reload();
+        QCOMPARE(c->GetNetIP(), QStringLiteral("10.0.0.5"));
+        QCOMPARE(c->GetBaudRate(1), 9600);
+        QCOMPARE(c->GetBaudRate(0), 9600);
+        QCOMPARE(c->GetScreenWidth(), 3840);
+        QCOMPARE(c->GetScreenHeight(), 2160);
+        QCOMPARE(c->GetClockStart(3), 1);
+        QCOMPARE(c->GetClockOpenTime(3), QStringLiteral("7:30:00"));
+        QCOMPARE(c->GetClockCloseTime(3), QStringLiteral("22:00:00"));
+        QCOMPARE(c->GetLoginDev(), 1);
+        QCOMPARE(c->GetWallCol(CLocalConfig::WallRight), 6);
+        QCOMPARE(c->GetMatrixInput(CLocalConfig::MatrixHDMI), 12);
+        QCOMPARE(c->GetNetPort(), 8000);
+        QSettings s(CLocalConfig::FileName(), QSettings::IniFormat);
+        QCOMPARE(s.value(QStringLiteral("Custom/Keep")).toString(), QStringLiteral("yes"));
+        QCOMPARE(s.value(QStringLiteral("Sercial/ProcessorCBR")).toInt(), 9600);
+        QVERIFY(!s.contains(QStringLiteral("Sercial/MixCBR")));
+    }
+
+    void nonIntegerReadsZeroGarbledFileGivesDefaults()
+    {
+        writeFile("[Net]\nPort=abc\n[CmdDelay]\nDelay=\n\x01\x02\xff garbage [[[\n=\n");
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetNetPort(), 0);
+        QCOMPARE(c->GetCmdDelay(), 0);
+        QCOMPARE(c->GetWallRow(CLocalConfig::WallMain), 4);
+    }
+
+    void passwordsLoseDoubleQuotes()
+    {
+        // \" is the settings file's escape for a literal double quote.
+        writeFile("[Login]\nPassward1=\\\"ab\\\"c\\\"\nPassward2=\"x\"\n");
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetPassword1(), QStringLiteral("abc"));
+        QCOMPARE(c->GetPassword2(), QStringLiteral("x"));
+    }
+
+    void planNamesAreUniquePerMap()
+    {
+        CLocalConfig *c = reload();
+        QVERIFY(c->SetPlanName(3, QStringLiteral("Morning")));
+        QVERIFY(!c->SetPlanName(3, QStringLiteral("Morning"))); // same slot, same name
+        QVERIFY(!c->SetPlanName(5, QStringLiteral("Morning")));
+        QVERIFY(c->SetPlanName(5, QStringLiteral("morning")));  // case-sensitive
+        QVERIFY(c->SetProcessorPlanName(5, QStringLiteral("Morning"))); // other map
+        QVERIFY(c->SetPlanName(3, QString()));
+        QVERIFY(c->SetPlanName(4, QString()));
+        c = reload();
+        QCOMPARE(c->GetPlanNames().value(3), QString());
+        QCOMPARE(c->GetPlanNames().value(5), QStringLiteral("morning"));
+        QCOMPARE(c->GetProcessorPlanNames().value(5), QStringLiteral("Morning"));
+        c->ClearProcessorPlanNames();
+        QCOMPARE(reload()->GetProcessorPlanNames().value(5), QString());
+    }
+
+    void portMapKeepsOnlyKeys0To63()
+    {
+        writeFile("[OutPortMapping]\n0=5\n63=7\n64=9\n70=1\n");
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetPortMapping(0), 5);
+        QCOMPARE(c->GetPortMapping(63), 7);
+        QCOMPARE(c->GetPortMapping(64), -1);
+        QCOMPARE(c->GetAllPortMappings().size(), 64);
+        c->SetPortMapping(70, 3); // kept for the run only
+        QCOMPARE(c->GetPortMapping(70), 3);
+        QCOMPARE(reload()->GetPortMapping(70), -1);
+        c = reload();
+        c->ClearPortMappings();
+        QCOMPARE(c->GetPortMapping(0), -1);
+        QCOMPARE(c->GetAllPortMappings().size(), 0);
+        QCOMPARE(reload()->GetPortMapping(63), -1);
+    }
+
+    void remarksAreReadFromTheFile()
+    {
+        CLocalConfig *c = reload();
+        c->SetRemark(QStringLiteral("ID_SIGNAL_1_2"), QStringLiteral("大厅摄像机"));
+        QCOMPARE(c->GetRemark(QStringLiteral("ID_SIGNAL_1_2")), QStringLiteral("大厅摄像机"));
+        {
+            QSettings s(CLocalConfig::FileName(), QSettings::IniFormat);
+            s.setValue(QStringLiteral("Remark/HDMI1"), QStringLiteral("by hand"));
+        }
+        QCOMPARE(c->GetRemark(QStringLiteral("HDMI1")), QStringLiteral("by hand"));
+        c->ClearRemarks();
+        QCOMPARE(c->GetRemark(QStringLiteral("HDMI1")), QString());
+    }
+
+    void allEntriesMarkDefaults()
+    {
+        CLocalConfig *c = reload();
+        c->SetCmdDelay(40);
+        bool sawDelay = false;
+        bool sawIp = false;
+        for (const CLocalConfig::Entry &e : c->AllEntries()) {
+            if (e.key == QLatin1String("CmdDelay/Delay")) {
+                sawDelay = true;
+                QCOMPARE(e.value, QStringLiteral("40"));
+                QVERIFY(!e.isDefault);
+            }
+            if (e.key == QLatin1String("Net/IP")) {
+                sawIp = true;
+                QVERIFY(e.isDefault);
+            }
+        }
+        QVERIFY(sawDelay && sawIp);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLocalConfig)
+#include "tst_localconfig.moc"
