@@ -1,0 +1,170 @@
+#include "Command.h"
+
+#include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "link/ConsoleText.h"
+#include "link/LinkOpen.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace wallctl {
+namespace {
+
+const QString kName = QStringLiteral("send");
+
+struct Item
+{
+    enum Kind { Text, Hex, Dec, Pause } kind = Text;
+    QString text;
+    int pauseMs = 0;
+};
+
+int runSend(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    QString serial, tcp, baudText, modeText, gapText, listenText;
+    const bool hasSerial = TakeOption(args, QStringLiteral("--serial"), &serial);
+    const bool hasTcp = TakeOption(args, QStringLiteral("--tcp"), &tcp);
+    const bool hasBaud = TakeOption(args, QStringLiteral("--baud"), &baudText);
+    const bool hasMode = TakeOption(args, QStringLiteral("--mode"), &modeText);
+    const bool hasGap = TakeOption(args, QStringLiteral("--gap"), &gapText);
+    const bool hasListen = TakeOption(args, QStringLiteral("--listen"), &listenText);
+    const bool hex = TakeFlag(args, QStringLiteral("--hex"));
+    const bool dec = TakeFlag(args, QStringLiteral("--dec"));
+
+    if (hasSerial == hasTcp)
+        return Fail(kName, QStringLiteral("give exactly one of --serial DEV and --tcp HOST:PORT"), Usage);
+    if (hex && dec)
+        return Fail(kName, QStringLiteral("--hex and --dec exclude each other"), Usage);
+    if (hasBaud && !hasSerial)
+        return Fail(kName, QStringLiteral("--baud only applies to --serial"), Usage);
+
+    int mode = CCommunProc::ModeProcessor;
+    if (hasMode) {
+        if (modeText == QLatin1String("processor"))
+            mode = CCommunProc::ModeProcessor;
+        else if (modeText == QLatin1String("control"))
+            mode = CCommunProc::ModeControlSystem;
+        else
+            return Fail(kName, QStringLiteral("--mode is processor or control"), Usage);
+    }
+    bool ok = true;
+    int gap = -1;
+    if (hasGap) {
+        gap = gapText.toInt(&ok);
+        if (!ok || gap < 0)
+            return Fail(kName, QStringLiteral("--gap needs milliseconds (0 or more)"), Usage);
+    }
+    double listen = 1.0;
+    if (hasListen) {
+        listen = listenText.toDouble(&ok);
+        if (!ok || listen < 0 || listen > 86400)
+            return Fail(kName, QStringLiteral("--listen needs seconds (0 to 86400)"), Usage);
+    }
+
+    LinkTarget target;
+    target.serial = hasSerial;
+    if (hasSerial) {
+        if (serial.isEmpty())
+            return Fail(kName, QStringLiteral("--serial needs a device"), Usage);
+        target.device = serial;
+        target.baud = CLocalConfig::Instance()->GetBaudRate(mode);
+        if (hasBaud) {
+            target.baud = baudText.toInt(&ok);
+            if (!ok || target.baud <= 0)
+                return Fail(kName, QStringLiteral("--baud needs a positive rate"), Usage);
+        }
+    } else {
+        const QString err = ParseHostPort(tcp, &target.host, &target.port);
+        if (!err.isEmpty())
+            return Fail(kName, err, Usage);
+    }
+
+    QList<Item> items;
+    for (const QString &a : args) {
+        if (a.startsWith(QLatin1String("--")))
+            return Fail(kName, QStringLiteral("unknown option %1").arg(a), Usage);
+        Item item;
+        item.text = a;
+        if (a.startsWith(QLatin1String("pause:"))) {
+            item.kind = Item::Pause;
+            item.pauseMs = a.mid(6).toInt(&ok);
+            if (!ok || item.pauseMs < 0)
+                return Fail(kName, QStringLiteral("\"%1\": pause:MS needs milliseconds").arg(a), Usage);
+        } else if (hex) {
+            item.kind = Item::Hex;
+            if (ConsoleText::HexTextToBytes(a).isEmpty())
+                return Fail(kName, QStringLiteral("\"%1\" gives no bytes in hex mode").arg(a), Usage);
+        } else if (dec) {
+            item.kind = Item::Dec;
+        } else if (a.isEmpty()) {
+            return Fail(kName, QStringLiteral("an empty command cannot be sent"), Usage);
+        }
+        items.append(item);
+    }
+    if (items.isEmpty())
+        return Fail(kName, QStringLiteral("nothing to send (give at least one ITEM)"), Usage);
+
+    CCommunProc *link = CCommunProc::Instance();
+    link->SetDeviceMode(mode);
+    link->SetGapOverride(gap);
+    QObject::connect(link, &CCommunProc::SigOutputCmd, link, [](const QString &echo) { Out(echo); });
+    QObject::connect(link, &CCommunProc::SigRecvRsp, link,
+                     [](const QString &reply) { Out(QStringLiteral("recv:%1").arg(reply)); });
+
+    const QString error = OpenLinkAndWait(link, target);
+    if (!error.isEmpty())
+        return Fail(kName, error);
+
+    bool lost = false;
+    QObject::connect(link, &CCommunProc::SigTcpDisConnect, link, [&lost] { lost = true; });
+    QObject::connect(link, &CCommunProc::SigComErr, link, [](int code) {
+        if (code != 0)
+            Err(QStringLiteral("wallctl send: serial line error %1").arg(code));
+    });
+
+    const quint64 base = link->CompletedItems();
+    quint64 queued = 0;
+    for (const Item &item : items) {
+        switch (item.kind) {
+        case Item::Pause: link->SendPause(item.pauseMs); break;
+        case Item::Hex: link->SendHexText(item.text); break;
+        case Item::Dec: link->SendDecimalText(item.text); break;
+        case Item::Text: link->SendCmd(item.text); break;
+        }
+        ++queued;
+    }
+
+    // Listen once the last item is out, so a long pause or gap still gets its answers.
+    QTimer listenTimer;
+    listenTimer.setSingleShot(true);
+    QObject::connect(&listenTimer, &QTimer::timeout, qApp, &QCoreApplication::quit);
+    auto startListening = [&] {
+        if (!listenTimer.isActive() && link->CompletedItems() - base >= queued)
+            listenTimer.start(static_cast<int>(listen * 1000));
+    };
+    QObject::connect(link, &CCommunProc::SigSendIdle, &listenTimer, startListening);
+    startListening();
+    QCoreApplication::exec();
+
+    if (target.serial)
+        link->CloseSerial();
+    else
+        link->DisconnectTcp();
+    if (lost)
+        Err(QStringLiteral("wallctl send: the connection was closed by the other end"));
+    return Ok;
+}
+
+Registrar
+    reg({kName,
+         QStringLiteral("send (--serial DEV [--baud N] | --tcp HOST:PORT) [--mode processor|control] "
+                        "[--gap MS] [--listen S] [--hex|--dec] ITEM..."),
+         QStringLiteral("Queue each ITEM (a command text, hex or decimal bytes, or pause:MS) through the "
+                        "console's send queue, print echoes and every reply as recv:<...>, then listen "
+                        "S seconds (default 1). Mode defaults to processor."),
+         runSend});
+
+} // namespace
+} // namespace wallctl

@@ -1,0 +1,503 @@
+#include "link/CommunProc.h"
+
+#include "config/LocalConfig.h"
+#include "link/ConsoleText.h"
+#include "link/LinkWorker.h"
+#include "link/PreciseWait.h"
+#include "shell/LocalCodec.h"
+
+#include <QCoreApplication>
+#include <QSerialPortInfo>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+#include <termios.h>
+
+namespace {
+
+// Open and close wait for the I/O thread; it never blocks for long, so this only trips
+// when something is badly wrong, and the caller then gets "failed" instead of a hang.
+constexpr int kLinkCallTimeoutMs = 5000;
+// Items sent back to back before the consumer lets the event loop read replies.
+constexpr int kBurstItems = 64;
+// Rate switching: time for the line to settle after a switch, and how long an item sent
+// at its own rate keeps that rate before the port returns to its current rate.
+constexpr int kSwitchSettleMs = 100;
+constexpr int kItemRateHoldMs = 200;
+
+CCommunProc *s_instance = nullptr;
+
+void stopInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// CCommunProc: producer side, any thread.
+
+CCommunProc *CCommunProc::Instance()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        s_instance = new CCommunProc;
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            if (s_instance->thread() != app->thread())
+                s_instance->moveToThread(app->thread());
+            // The I/O thread must end before the application object goes away.
+            qAddPostRoutine(stopInstance);
+        }
+    });
+    return s_instance;
+}
+
+CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
+{
+    // Created here, on the constructing thread, so the I/O thread never races to create it.
+    CLocalConfig::Instance();
+
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("link-io"));
+    m_worker = new CLinkWorker(this);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::started, m_worker, &CLinkWorker::Init, Qt::DirectConnection);
+
+    // Every signal of the worker crosses to this object's thread, so receivers see them in
+    // arrival order on the thread that owns them, whatever connection type they use.
+    connect(m_worker, &CLinkWorker::SigRecv, this, &CCommunProc::SigRecvRsp, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigComErr, this, &CCommunProc::SigComErr, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigTcpUp, this, &CCommunProc::SigTcpConnect, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigTcpDown, this, &CCommunProc::SigTcpDisConnect, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigTcpError, this, &CCommunProc::SigTcpError, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigIdle, this, &CCommunProc::SigSendIdle, Qt::QueuedConnection);
+    m_thread->start();
+}
+
+CCommunProc::~CCommunProc()
+{
+    CLinkWorker *worker = m_worker;
+    runOnLink([worker] { worker->Shutdown(); }, kLinkCallTimeoutMs);
+    m_thread->quit();
+    m_thread->wait();
+    delete m_worker;
+    delete m_thread;
+}
+
+bool CCommunProc::runOnLink(const std::function<void()> &fn, int timeoutMs)
+{
+    if (QThread::currentThread() == m_thread) {
+        fn();
+        return true;
+    }
+    struct Done
+    {
+        std::mutex lock;
+        std::condition_variable cv;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    QMetaObject::invokeMethod(
+        m_worker,
+        [fn, done] {
+            fn();
+            std::lock_guard<std::mutex> lock(done->lock);
+            done->done = true;
+            done->cv.notify_all();
+        },
+        Qt::QueuedConnection);
+    std::unique_lock<std::mutex> lock(done->lock);
+    return done->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done->done; });
+}
+
+bool CCommunProc::OpenSerial(const QString &name, int baud)
+{
+    struct Result
+    {
+        bool ok = false;
+        QString error;
+    };
+    auto result = std::make_shared<Result>();
+    CLinkWorker *worker = m_worker;
+    const bool finished = runOnLink(
+        [worker, name, baud, result] { result->ok = worker->OpenSerial(name, baud, &result->error); },
+        kLinkCallTimeoutMs);
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    if (!finished) {
+        m_serialError = tr("The link did not answer in time.");
+        return false;
+    }
+    m_serialError = result->error;
+    m_serialOpen.store(result->ok);
+    return result->ok;
+}
+
+void CCommunProc::CloseSerial()
+{
+    CLinkWorker *worker = m_worker;
+    runOnLink([worker] { worker->CloseSerial(); }, kLinkCallTimeoutMs);
+    m_serialOpen.store(false);
+}
+
+QString CCommunProc::SerialErrorString() const
+{
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    return m_serialError;
+}
+
+void CCommunProc::ConnectTcp(const QString &host, quint16 port)
+{
+    CLinkWorker *worker = m_worker;
+    QMetaObject::invokeMethod(
+        m_worker, [worker, host, port] { worker->ConnectTcp(host, port); }, Qt::QueuedConnection);
+}
+
+void CCommunProc::DisconnectTcp()
+{
+    QMetaObject::invokeMethod(m_worker, &CLinkWorker::DisconnectTcp, Qt::QueuedConnection);
+}
+
+void CCommunProc::enqueue(SendItem &&item)
+{
+    if (m_queue.Push(std::move(item)))
+        QMetaObject::invokeMethod(m_worker, &CLinkWorker::Pump, Qt::QueuedConnection);
+}
+
+bool CCommunProc::SendCmd(const QString &text)
+{
+    QByteArray bytes = LocalCodec::fromUnicode(text);
+    if (bytes.isEmpty())
+        return false;
+    enqueue(SendItem {0, 0, std::move(bytes)});
+    return true;
+}
+
+bool CCommunProc::SendBytes(const char *data, int length, quint32 baud)
+{
+    if (length < 1 || !data)
+        return false;
+    enqueue(SendItem {0, baud, QByteArray(data, length)});
+    return true;
+}
+
+bool CCommunProc::SendBytes(const QByteArray &bytes, quint32 baud)
+{
+    if (bytes.isEmpty())
+        return false;
+    enqueue(SendItem {0, baud, bytes});
+    return true;
+}
+
+void CCommunProc::SendPause(int ms)
+{
+    enqueue(SendItem {qMax(0, ms), 0, QByteArray()});
+}
+
+bool CCommunProc::echoAndQueue(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    emit SigOutputCmd(ConsoleText::EchoBytes(bytes));
+    enqueue(SendItem {0, 0, bytes});
+    return true;
+}
+
+bool CCommunProc::SendRaw(const QByteArray &bytes)
+{
+    return echoAndQueue(bytes);
+}
+
+bool CCommunProc::SendHexText(const QString &text)
+{
+    return echoAndQueue(ConsoleText::HexTextToBytes(text));
+}
+
+bool CCommunProc::SendDecimalText(const QString &text)
+{
+    return echoAndQueue(ConsoleText::DecimalTextToBytes(text));
+}
+
+void EnumSerialPorts(QStringList &list)
+{
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &info : ports)
+        list.append(info.portName());
+}
+
+// ---------------------------------------------------------------------------------------
+// CLinkWorker: consumer side, I/O thread only.
+
+CLinkWorker::CLinkWorker(CCommunProc *owner) : m_owner(owner) {}
+
+CLinkWorker::~CLinkWorker() = default;
+
+void CLinkWorker::Init()
+{
+    m_port = new QSerialPort(this);
+    m_socket = new QTcpSocket(this);
+    m_wait = new CPreciseWait(this);
+
+    connect(m_wait, &CPreciseWait::SigTimeout, this, [this] {
+        std::function<void()> fn = std::move(m_afterWait);
+        m_afterWait = nullptr;
+        if (fn)
+            fn();
+    });
+    connect(m_port, &QSerialPort::readyRead, this, &CLinkWorker::onSerialReadyRead);
+    connect(m_port, &QSerialPort::errorOccurred, this, &CLinkWorker::onSerialError);
+    connect(m_socket, &QTcpSocket::readyRead, this, &CLinkWorker::onTcpReadyRead);
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        emit SigTcpUp();
+    });
+    connect(m_socket, &QTcpSocket::disconnected, this, &CLinkWorker::SigTcpDown);
+    connect(m_socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError) { emit SigTcpError(m_socket->errorString()); });
+}
+
+void CLinkWorker::Shutdown()
+{
+    if (m_wait)
+        m_wait->Stop();
+    m_afterWait = nullptr;
+    if (m_port && m_port->isOpen())
+        m_port->close();
+    if (m_socket)
+        m_socket->abort();
+    delete m_port;
+    delete m_socket;
+    delete m_wait;
+    m_port = nullptr;
+    m_socket = nullptr;
+    m_wait = nullptr;
+}
+
+bool CLinkWorker::OpenSerial(const QString &name, int baud, QString *error)
+{
+    if (!m_port)
+        return false;
+    if (m_port->isOpen())
+        m_port->close();
+    m_serialSelected = true;
+    m_closePending = false;
+    // QSerialPort takes both a port name and an absolute device path.
+    m_port->setPortName(name);
+    m_port->setBaudRate(baud);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        *error = QStringLiteral("%1: %2").arg(name, m_port->errorString());
+        m_port->clearError();
+        return false;
+    }
+    m_port->clear(QSerialPort::AllDirections);
+    m_currentBaud = static_cast<quint32>(baud);
+    return true;
+}
+
+void CLinkWorker::CloseSerial()
+{
+    if (m_port && m_port->isOpen())
+        m_port->close();
+}
+
+void CLinkWorker::ConnectTcp(const QString &host, quint16 port)
+{
+    m_serialSelected = false;
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    m_socket->connectToHost(host, port, QIODevice::ReadWrite);
+}
+
+void CLinkWorker::DisconnectTcp()
+{
+    if (m_socket)
+        m_socket->disconnectFromHost();
+}
+
+void CLinkWorker::Pump()
+{
+    if (!m_busy)
+        next();
+}
+
+void CLinkWorker::next()
+{
+    if (m_busy)
+        m_owner->m_completed.fetch_add(1);
+    if (!m_port || !m_owner->m_queue.Take(m_item)) {
+        m_busy = false;
+        m_burst = 0;
+        emit SigIdle();
+        return;
+    }
+    m_busy = true;
+    if (m_item.delay > 0)
+        waitThen(m_item.delay, [this] { write(); });
+    else
+        write();
+}
+
+void CLinkWorker::write()
+{
+    if (!m_item.data.isEmpty()) {
+        if (m_serialSelected) {
+            // With no port open the item is dropped.
+            if (m_port->isOpen()) {
+                if (m_item.baud != 0 && m_item.baud != m_currentBaud) {
+                    beginBaudSwitch();
+                    return;
+                }
+                writeSerial(m_item.data);
+            }
+        } else if (m_socket->state() == QAbstractSocket::ConnectedState) {
+            m_socket->write(m_item.data);
+            m_socket->flush();
+        }
+    }
+    gap();
+}
+
+void CLinkWorker::gap()
+{
+    m_item = SendItem();
+    if (m_owner->m_deviceMode.load() == CCommunProc::ModeControlSystem) {
+        const int override = m_owner->m_gapOverride.load();
+        const int ms = override >= 0 ? override : CLocalConfig::Instance()->GetCmdDelay();
+        if (ms > 0) {
+            waitThen(ms, [this] { next(); });
+            return;
+        }
+    }
+    continueQueue();
+}
+
+void CLinkWorker::continueQueue()
+{
+    // Back to back, but never so long that replies wait behind a flood of commands.
+    if (++m_burst < kBurstItems) {
+        next();
+        return;
+    }
+    m_burst = 0;
+    QMetaObject::invokeMethod(this, &CLinkWorker::next, Qt::QueuedConnection);
+}
+
+void CLinkWorker::beginBaudSwitch()
+{
+    const quint32 rate = m_item.baud;
+    drainThen([this, rate] {
+        applyBaud(rate);
+        waitThen(kSwitchSettleMs, [this] {
+            if (m_port->isOpen())
+                writeSerial(m_item.data);
+            drainThen([this] {
+                waitThen(kItemRateHoldMs, [this] {
+                    applyBaud(m_currentBaud);
+                    waitThen(kSwitchSettleMs, [this] { gap(); });
+                });
+            });
+        });
+    });
+}
+
+void CLinkWorker::applyBaud(quint32 baud)
+{
+    if (!m_port->isOpen())
+        return;
+    m_port->setBaudRate(static_cast<qint32>(baud));
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->clear(QSerialPort::AllDirections);
+}
+
+void CLinkWorker::writeSerial(const QByteArray &bytes)
+{
+    m_port->write(bytes);
+    // Hand the bytes to the driver now rather than on the next loop pass, so the gap that
+    // follows is measured from the moment they left.
+    m_port->flush();
+}
+
+void CLinkWorker::drainThen(std::function<void()> fn, int attempts)
+{
+    // Bytes still in Qt's buffer would be lost by the purge of a rate switch; wait for them
+    // in 1 ms steps (the loop keeps reading meanwhile), for at most two seconds.
+    if (m_port->isOpen() && m_port->bytesToWrite() > 0 && attempts < 2000) {
+        m_port->flush();
+        waitThen(1,
+                 [this, fn = std::move(fn), attempts]() mutable { drainThen(std::move(fn), attempts + 1); });
+        return;
+    }
+    if (m_port->isOpen() && m_port->handle() >= 0)
+        ::tcdrain(m_port->handle());
+    fn();
+}
+
+void CLinkWorker::waitThen(qint64 ms, std::function<void()> fn)
+{
+    m_burst = 0;
+    m_afterWait = std::move(fn);
+    m_wait->Start(ms);
+}
+
+void CLinkWorker::onSerialReadyRead()
+{
+    const QByteArray bytes = m_port->readAll();
+    if (bytes.isEmpty())
+        return;
+    if (m_errorReported) {
+        m_errorReported = false;
+        emit SigComErr(0);
+    }
+    QStringList replies;
+    m_serialFramer.feed(bytes, replies);
+    for (const QString &r : replies)
+        emit SigRecv(r);
+}
+
+void CLinkWorker::onSerialError(QSerialPort::SerialPortError error)
+{
+    // Read first: errno still holds the system's code of the call that just failed.
+    const int sysError = errno;
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
+        return;
+    // Failures of an open are OpenSerial's result, not a line error.
+    if (!m_port->isOpen() || m_closePending)
+        return;
+    if (!m_errorReported) {
+        m_errorReported = true;
+        emit SigComErr(sysError != 0 ? sysError : static_cast<int>(error));
+    }
+    // A vanished device keeps the port "open" and floods errors; close it once the current
+    // notification has returned, so nothing spins.
+    m_closePending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_closePending = false;
+            if (m_port->isOpen())
+                m_port->close();
+            m_owner->m_serialOpen.store(false);
+            m_port->clearError();
+        },
+        Qt::QueuedConnection);
+}
+
+void CLinkWorker::onTcpReadyRead()
+{
+    const QByteArray bytes = m_socket->readAll();
+    QStringList replies;
+    m_tcpFramer.feed(bytes, replies);
+    for (const QString &r : replies)
+        emit SigRecv(r);
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "link/ReplyFramer.h"
+#include "link/SendQueue.h"
+
+#include <QObject>
+#include <QSerialPort>
+
+#include <functional>
+
+class CCommunProc;
+class CPreciseWait;
+class QTcpSocket;
+
+// The half of CCommunProc that lives on the link's I/O thread: it owns the port and the
+// socket, consumes the send queue and frames what the devices answer. Nothing here blocks
+// the thread for more than a drain of the serial line, so reads are handled while a gap or
+// a baud settle time runs.
+class CLinkWorker : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CLinkWorker(CCommunProc *owner);
+    ~CLinkWorker() override;
+
+    // Called on the I/O thread once it runs.
+    void Init();
+    void Shutdown();
+
+    bool OpenSerial(const QString &name, int baud, QString *error);
+    void CloseSerial();
+    void ConnectTcp(const QString &host, quint16 port);
+    void DisconnectTcp();
+
+    // Wakes the consumer after items were queued to an idle queue.
+    void Pump();
+
+signals:
+    void SigRecv(QString strRsp);
+    void SigComErr(int iErr);
+    void SigTcpUp();
+    void SigTcpDown();
+    void SigTcpError(QString strErr);
+    void SigIdle();
+
+private:
+    void next();
+    void write();
+    void gap();
+    void continueQueue();
+    void beginBaudSwitch();
+    void writeSerial(const QByteArray &bytes);
+    void drainThen(std::function<void()> fn, int attempts = 0);
+    void waitThen(qint64 ms, std::function<void()> fn);
+    void applyBaud(quint32 baud);
+
+    void onSerialReadyRead();
+    void onSerialError(QSerialPort::SerialPortError error);
+    void onTcpReadyRead();
+
+    CCommunProc *m_owner;
+    QSerialPort *m_port = nullptr;
+    QTcpSocket *m_socket = nullptr;
+    CPreciseWait *m_wait = nullptr;
+    std::function<void()> m_afterWait;
+
+    ReplyFramer m_serialFramer {ReplyFramer::Line::Serial};
+    ReplyFramer m_tcpFramer {ReplyFramer::Line::Tcp};
+
+    SendItem m_item;
+    bool m_busy = false;
+    int m_burst = 0;
+    bool m_serialSelected = false;
+    quint32 m_currentBaud = 0;
+    // Set from the first failure of a run until bytes are read again.
+    bool m_errorReported = false;
+    bool m_closePending = false;
+};
