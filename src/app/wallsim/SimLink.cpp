@@ -1,0 +1,80 @@
+#include "SimLink.h"
+
+const QByteArray SimLink::kGarbage = QByteArray("zq\x00\xfe~\x81", 6);
+
+namespace {
+// A matrix text without terminator ends when the line stays quiet this long.
+constexpr int kIdleMs = 60;
+} // namespace
+
+SimLink::SimLink(SimDevices *devices, const QString &endpoint, const SimFaults &faults, int closeAfter,
+                 QObject *parent)
+    : QObject(parent), m_devices(devices), m_endpoint(endpoint), m_faults(faults), m_closeAfter(closeAfter)
+{
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(kIdleMs);
+    connect(&m_idle, &QTimer::timeout, this, [this] {
+        QList<TrafficSplitter::Piece> pieces;
+        m_splitter.flush(pieces);
+        handlePieces(pieces);
+    });
+}
+
+void SimLink::received(const QByteArray &bytes)
+{
+    if (m_dropping)
+        return;
+    QList<TrafficSplitter::Piece> pieces;
+    m_splitter.feed(bytes, pieces);
+    handlePieces(pieces);
+    if (m_splitter.pending() && !m_dropping)
+        m_idle.start();
+    else
+        m_idle.stop();
+}
+
+void SimLink::handlePieces(const QList<TrafficSplitter::Piece> &pieces)
+{
+    for (const TrafficSplitter::Piece &p : pieces) {
+        if (m_dropping)
+            return;
+        const SimOutcome o = m_devices->dispatch(m_endpoint, p);
+        for (const QByteArray &r : o.replies) {
+            if (m_faults.replyDelayMs > 0) {
+                QTimer::singleShot(m_faults.replyDelayMs, this, [this, r] { sendReply(r); });
+            } else {
+                sendReply(r);
+            }
+        }
+        ++m_count;
+        if (m_closeAfter > 0 && m_count >= m_closeAfter) {
+            m_dropping = true;
+            m_idle.stop();
+            // Replies already promised go out first, as a device would finish its sentence.
+            QTimer::singleShot(m_faults.replyDelayMs, this, &SimLink::closeNow);
+        }
+    }
+}
+
+void SimLink::sendReply(const QByteArray &reply)
+{
+    if (m_closed)
+        return;
+    if (m_faults.garbage)
+        writeRaw(kGarbage);
+    if (m_faults.splitReplies) {
+        for (char c : reply)
+            writeRaw(QByteArray(1, c));
+    } else {
+        writeRaw(reply);
+    }
+}
+
+void SimLink::closeNow()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    closeTransport();
+    emit closed();
+}

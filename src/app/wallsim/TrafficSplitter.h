@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// Cuts what arrives on one link into the pieces the three simulated devices receive: the
+// processor's "<...>" commands, the matrix's text commands, the screens' D5 frames and
+// subtitle packets, the raw EDID that follows the matrix's EDID upload command, and bytes
+// that fit none of them. All three devices share one line, as they do on a real RS-232 bus.
+//
+// Matrix texts have no common terminator, so a text run ends at ".", "!", ";" or a line end,
+// at a "PH..NT" EDID command, at the next binary byte or "<", or when the line goes idle
+// (flush()). A 15-byte packet starting "7" with a packet offset (a multiple of 12 or FFh)
+// is a subtitle packet when its checksum holds or it carries binary bytes; otherwise text.
+class TrafficSplitter
+{
+public:
+    enum class Kind { Processor, Matrix, ScreenFrame, Subtitle, MatrixEdid, Raw };
+    struct Piece
+    {
+        Kind kind;
+        QByteArray bytes;
+    };
+
+    // Longest run kept while waiting for its end; longer runs are cut, so a stream that never
+    // ends a command cannot exhaust memory. An EDID upload command with 256 bytes is ~540.
+    static constexpr int kMaxRun = 16 * 1024;
+
+    void feed(const QByteArray &bytes, QList<Piece> &out);
+    // The line went idle: whatever waits for more bytes is ended as it stands.
+    void flush(QList<Piece> &out);
+    bool pending() const { return !m_buf.isEmpty(); }
+
+private:
+    // Takes one piece off the front of the buffer; false when it must wait for more bytes.
+    bool takeOne(QList<Piece> &out, bool idle);
+    void emitPiece(QList<Piece> &out, Kind kind, int length);
+    bool takeText(QList<Piece> &out, bool idle);
+
+    QByteArray m_buf;
+    bool m_expectEdid = false;
+};
