@@ -1,24 +1,12 @@
 #include "protocols/TemplateEngine.h"
 
+#include "link/ConsoleText.h"
+
 #include <functional>
 
 namespace TemplateEngine {
 
 namespace {
-
-// Hex digit value, or -1 for any other character (the old console's rule, kept because
-// existing templates rely on it).
-int hexDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    return -1;
-}
 
 // A keyword's integer value; only its low 8 bits go out. Unsigned arithmetic so that any
 // value a user types (negative, huge) wraps instead of overflowing.
@@ -96,11 +84,11 @@ QString twoDigits(int v)
 bool HexToken(QStringView token, quint8 *byte)
 {
     if (token.size() == 1) {
-        *byte = static_cast<quint8>(hexDigit(token.at(0)));
+        *byte = static_cast<quint8>(ConsoleText::HexDigit(token.at(0)));
         return true;
     }
     if (token.size() == 2) {
-        const int v = (hexDigit(token.at(0)) * 16) | hexDigit(token.at(1));
+        const int v = (ConsoleText::HexDigit(token.at(0)) * 16) | ConsoleText::HexDigit(token.at(1));
         *byte = static_cast<quint8>(v);
         return true;
     }
@@ -109,13 +97,8 @@ bool HexToken(QStringView token, quint8 *byte)
 
 QByteArray HexTextToBytes(const QString &text)
 {
-    QByteArray out;
-    for (QStringView piece : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        quint8 byte = 0;
-        if (HexToken(piece, &byte))
-            out.append(static_cast<char>(byte));
-    }
-    return out;
+    // The console's hex mode reads typed bytes by the same rule as template tokens.
+    return ConsoleText::HexTextToBytes(text);
 }
 
 QList<QByteArray> ExpandMix(const QString &tmpl, const MixValues &v)
@@ -267,11 +250,7 @@ int TypeCode2(const QString &sourceName)
 
 QString EchoHex(const QByteArray &bytes)
 {
-    QString s;
-    s.reserve(bytes.size() * 3);
-    for (char b : bytes)
-        s += QString::asprintf("%02x ", static_cast<quint8>(b));
-    return s;
+    return ConsoleText::EchoBytes(bytes);
 }
 
 } // namespace TemplateEngine
