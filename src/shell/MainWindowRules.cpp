@@ -7,12 +7,14 @@ namespace MainWindowRules {
 namespace {
 
 const char *const kObjectNames[kControlCount] = {
-    "BtnConnect",    "BtnDisconnect",  "BtnYuAn",      "BtnSaveAs",      "BtnChange",
-    "BtnCyclic",     "BtnCommun",      "BtnMixWall",   "BtnMatrix",      "BtnUser",
-    "BtnOpenScreen", "BtnCloseScreen", "BtnClockScreen", "BtnIDSetScreen", "BtnAdvance",
-    "BtnScreenText", "BtnScreenPic",   "BtnFrameSet",  "BtnFrameSet",    "BtnHelp",
-    "BtnAutoTest",   "BtnIot",         "BtnDownload",  "BtnClearScreen", "BtnUnderMachine",
-    "BtnWndSelect",  "LabVSeparatorFunc", "EdtCmdLog", "EdtCmdSend",     "BtnHexChange",
+    "BtnConnect",      "BtnDisconnect",  "BtnYuAn",           "BtnSaveAs",
+    "BtnChange",       "BtnCyclic",      "BtnCommun",         "BtnMixWall",
+    "BtnMatrix",       "BtnUser",        "BtnOpenScreen",     "BtnCloseScreen",
+    "BtnClockScreen",  "BtnIDSetScreen", "BtnAdvance",        "BtnScreenText",
+    "BtnScreenPic",    "BtnFrameSet",    "BtnFrameSet",       "BtnHelp",
+    "BtnAutoTest",     "BtnIot",         "BtnDownload",       "BtnClearScreen",
+    "BtnUnderMachine", "BtnWndSelect",   "LabVSeparatorFunc", "EdtCmdLog",
+    "EdtCmdSend",      "BtnHexChange",
 };
 
 QString tr(const char *text)
@@ -115,11 +117,13 @@ void ToolbarState::Connected(Transport t, bool super, bool english)
 void ToolbarState::Disconnected()
 {
     show({Control::Connect, Control::Commun});
-    hide({Control::Disconnect, Control::Matrix, Control::YuAn, Control::SaveAs, Control::Cyclic,
-          Control::Change, Control::OpenScreen, Control::CloseScreen, Control::ClockScreen,
-          Control::IDSetScreen, Control::Advance, Control::ScreenText, Control::ScreenPic,
-          Control::FrameSetScreens, Control::FrameSetProcessor, Control::Download, Control::ClearScreen,
-          Control::UnderMachine, Control::WndSelect, Control::FuncSeparators, Control::CmdSend,
+    hide({Control::Disconnect,  Control::Matrix,          Control::YuAn,
+          Control::SaveAs,      Control::Cyclic,          Control::Change,
+          Control::OpenScreen,  Control::CloseScreen,     Control::ClockScreen,
+          Control::IDSetScreen, Control::Advance,         Control::ScreenText,
+          Control::ScreenPic,   Control::FrameSetScreens, Control::FrameSetProcessor,
+          Control::Download,    Control::ClearScreen,     Control::UnderMachine,
+          Control::WndSelect,   Control::FuncSeparators,  Control::CmdSend,
           Control::HexChange});
     if (m_processor)
         hide({Control::MixWall});
@@ -220,7 +224,8 @@ QString NotSupportedMessage(Control button, const QString &protocolName)
         {Control::Advance, "Advanced Settings for this manufacturer screen are not currently supported"},
         {Control::ScreenText, "Captioning of this manufacturer screen is not currently supported"},
         {Control::ScreenPic, "Image adjustment for this manufacturer's screen is not currently supported"},
-        {Control::FrameSetScreens, "Frame adjustment for this manufacturer's screen is not currently supported"},
+        {Control::FrameSetScreens,
+         "Frame adjustment for this manufacturer's screen is not currently supported"},
     };
     for (const Text &t : texts) {
         if (t.button != button)

@@ -76,7 +76,16 @@ private:
 // The status line's phrase translation, both directions.
 QString TranslateStatus(const QString &text, bool toEnglish);
 
-enum class HelpEntry { BoardVersion, FactoryReset, ResetRemarks, AllowMaintenance, UserManual, Language, Version, Separator };
+enum class HelpEntry {
+    BoardVersion,
+    FactoryReset,
+    ResetRemarks,
+    AllowMaintenance,
+    UserManual,
+    Language,
+    Version,
+    Separator
+};
 QList<HelpEntry> HelpMenu(bool processorMode, bool connected, bool maintenanceUnlocked);
 QString HelpEntryText(HelpEntry e);
 

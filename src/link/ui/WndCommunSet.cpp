@@ -1,0 +1,170 @@
+#include "link/ui/WndCommunSet.h"
+
+#include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "link/LinkSettings.h"
+#include "shell/ui/LucencyMsg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+QRadioButton *radio(QWidget *parent)
+{
+    auto *r = new QRadioButton(parent);
+    r->setObjectName(QStringLiteral("RadioComm"));
+    return r;
+}
+} // namespace
+
+CWndCommunSet::CWndCommunSet(QWidget *parent)
+    : CCommonDialog(parent), m_radioSerial(radio(this)), m_cbPort(new QComboBox(this)),
+      m_cbBaud(new QComboBox(this)), m_btnRefresh(new QPushButton(this)), m_radioNet(radio(this)),
+      m_labIP(new QLabel(this)), m_edtIP(new QLineEdit(this)), m_labPort(new QLabel(this)),
+      m_edtPort(new QLineEdit(this)), m_labDelay(new QLabel(this)), m_edtDelay(new QLineEdit(this)),
+      m_radioMatrix(radio(this)), m_radioScreen(radio(this)), m_radioLinked(radio(this)),
+      m_groupLink(new QButtonGroup(this)), m_groupCtrl(new QButtonGroup(this))
+{
+    m_cbPort->setObjectName(QStringLiteral("CBCommon"));
+    m_cbBaud->setObjectName(QStringLiteral("CBCommon"));
+    // Pseudo-terminals and unusual adapters are never listed: a device path may be typed.
+    m_cbPort->setEditable(true);
+    m_cbBaud->addItems({QStringLiteral("115200"), QStringLiteral("57600"), QStringLiteral("38400"),
+                        QStringLiteral("19200"), QStringLiteral("9600"), QStringLiteral("4800"),
+                        QStringLiteral("2400"), QStringLiteral("1200")});
+    m_btnRefresh->setObjectName(QStringLiteral("BtnRefresh"));
+    m_edtIP->setObjectName(QStringLiteral("EdtIP"));
+    m_edtPort->setObjectName(QStringLiteral("EdtPort"));
+    m_labDelay->setObjectName(QStringLiteral("LabelCmdDelay"));
+    m_edtDelay->setObjectName(QStringLiteral("EdtCommon"));
+    m_labIP->setBuddy(m_edtIP);
+    m_labPort->setBuddy(m_edtPort);
+    m_labDelay->setBuddy(m_edtDelay);
+
+    m_groupLink->addButton(m_radioSerial);
+    m_groupLink->addButton(m_radioNet);
+    m_groupCtrl->addButton(m_radioMatrix);
+    m_groupCtrl->addButton(m_radioScreen);
+    m_groupCtrl->addButton(m_radioLinked);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(m_radioSerial, 0, 0);
+    grid->addWidget(m_cbPort, 0, 1);
+    grid->addWidget(m_btnRefresh, 0, 2);
+    grid->addWidget(m_cbBaud, 1, 1);
+    grid->addWidget(m_radioNet, 2, 0);
+    grid->addWidget(m_labIP, 3, 0);
+    grid->addWidget(m_edtIP, 3, 1, 1, 2);
+    grid->addWidget(m_labPort, 4, 0);
+    grid->addWidget(m_edtPort, 4, 1, 1, 2);
+    grid->addWidget(m_labDelay, 5, 0);
+    grid->addWidget(m_edtDelay, 5, 1, 1, 2);
+    auto *ctrl = new QHBoxLayout;
+    ctrl->addWidget(m_radioMatrix);
+    ctrl->addWidget(m_radioScreen);
+    ctrl->addWidget(m_radioLinked);
+    grid->addLayout(ctrl, 6, 0, 1, 3);
+    SetContent(grid);
+
+    connect(m_btnRefresh, &QPushButton::clicked, this, &CWndCommunSet::SlotRefreshSerialClk);
+    SlotRefreshSerialClk();
+    RetranslateUi();
+    resize(460, 380);
+}
+
+QRadioButton *CWndCommunSet::LinkRadio(int linkCtrl) const
+{
+    switch (linkCtrl) {
+    case 1: return m_radioMatrix;
+    case 2: return m_radioScreen;
+    default: return m_radioLinked;
+    }
+}
+
+void CWndCommunSet::RetranslateUi()
+{
+    CCommonDialog::RetranslateUi();
+    TitleLabel()->setText(tr("Communication Setting"));
+    m_radioSerial->setText(tr("Serial"));
+    m_radioNet->setText(tr("Network"));
+    m_btnRefresh->setText(tr("Refresh"));
+    m_btnRefresh->setAccessibleName(tr("Refresh"));
+    m_labIP->setText(tr("IP"));
+    m_labPort->setText(tr("Port"));
+    m_labDelay->setText(tr("Intervals(ms)"));
+    m_radioMatrix->setText(tr("MatrixCtrl"));
+    m_radioScreen->setText(tr("ScreenCtrl"));
+    m_radioLinked->setText(tr("LinkedCtrl"));
+    ConfirmButton()->setText(tr("Confirm"));
+    CloseButton()->setText(tr("Cancel"));
+}
+
+void CWndCommunSet::Fill()
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    m_radioSerial->setChecked(cfg->GetSerialOpen() == 1);
+
+    const QString name = cfg->GetSerialName();
+    int index = m_cbPort->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0 && name.startsWith(QLatin1String("/dev/")) && QFileInfo::exists(name)) {
+        m_cbPort->addItem(name);
+        index = m_cbPort->count() - 1;
+    }
+    m_cbPort->setCurrentIndex(index);
+    if (index < 0)
+        m_cbPort->setEditText(QString());
+
+    const int baud = cfg->GetBaudRate(m_deviceMode == 1 ? 1 : 0);
+    m_cbBaud->setCurrentIndex(m_cbBaud->findText(QString::number(baud)));
+
+    m_radioNet->setChecked(cfg->GetNetOpen() == 1);
+    m_edtIP->setText(cfg->GetNetIP());
+    m_edtPort->setText(QString::number(cfg->GetNetPort()));
+    m_edtDelay->setText(QString::number(cfg->GetCmdDelay()));
+    LinkRadio(cfg->GetLinkCtrl())->setChecked(true);
+    RetranslateUi();
+}
+
+void CWndCommunSet::SlotRefreshSerialClk()
+{
+    QStringList ports;
+    EnumSerialPorts(ports);
+    m_cbPort->clear();
+    m_cbPort->addItems(ports);
+}
+
+void CWndCommunSet::SlotConfirmClk()
+{
+    // A mistyped address or port is refused here, with the dialog left open and nothing stored.
+    int port = 0;
+    QString error = LinkSettings::CheckAddress(m_edtIP->text());
+    if (error.isEmpty())
+        error = LinkSettings::CheckPort(m_edtPort->text(), &port);
+    if (!error.isEmpty()) {
+        ShowLucencyMsg(error, this, 3);
+        return;
+    }
+
+    hide();
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    cfg->SetCmdDelay(m_edtDelay->text().toInt());
+    cfg->SetSerialOpen(m_radioSerial->isChecked() ? 1 : 0);
+    cfg->SetSerialName(m_cbPort->currentText().trimmed());
+    cfg->SetBaudRate(m_deviceMode == 1 ? 1 : 0, m_cbBaud->currentText().toInt());
+    cfg->SetNetOpen(m_radioNet->isChecked() ? 1 : 0);
+    cfg->SetNetIP(m_edtIP->text().trimmed());
+    cfg->SetNetPort(port);
+    if (m_radioMatrix->isChecked())
+        cfg->SetLinkCtrl(1);
+    else if (m_radioScreen->isChecked())
+        cfg->SetLinkCtrl(2);
+    else if (m_radioLinked->isChecked())
+        cfg->SetLinkCtrl(0);
+    emit SigConfirm();
+}

@@ -1,0 +1,139 @@
+#include "config/LocalConfig.h"
+#include "link/LinkSettings.h"
+#include "link/ui/WndCommunSet.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestWndCommunSet : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    CLocalConfig *cfg() { return CLocalConfig::Instance(); }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        QDir::setCurrent(m_dir.path());
+        QFile::remove(CLocalConfig::FileName());
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+    }
+
+    void fillShowsTheSettings()
+    {
+        cfg()->SetSerialOpen(1);
+        cfg()->SetNetIP(QStringLiteral("10.1.2.3"));
+        cfg()->SetNetPort(5000);
+        cfg()->SetCmdDelay(80);
+        cfg()->SetLinkCtrl(2);
+        cfg()->SetBaudRate(0, 19200);
+        CWndCommunSet dlg;
+        dlg.SetDeviceMode(0);
+        dlg.Fill();
+        QVERIFY(dlg.SerialRadio()->isChecked());
+        QVERIFY(!dlg.NetRadio()->isChecked());
+        QCOMPARE(dlg.IpEdit()->text(), QStringLiteral("10.1.2.3"));
+        QCOMPARE(dlg.PortEdit()->text(), QStringLiteral("5000"));
+        QCOMPARE(dlg.DelayEdit()->text(), QStringLiteral("80"));
+        QVERIFY(dlg.LinkRadio(2)->isChecked());
+        QCOMPARE(dlg.BaudList()->currentText(), QStringLiteral("19200"));
+        dlg.SetDeviceMode(1);
+        dlg.Fill();
+        QCOMPARE(dlg.BaudList()->currentText(), QStringLiteral("115200"));
+    }
+
+    void confirmStoresInOrderAndTouchesOnlyTheModesRate()
+    {
+        CWndCommunSet dlg;
+        dlg.SetDeviceMode(1);
+        dlg.Fill();
+        dlg.show();
+        dlg.BaudList()->setCurrentText(QStringLiteral("9600"));
+        dlg.NetRadio()->setChecked(true);
+        dlg.IpEdit()->setText(QStringLiteral("  wall-proc.local "));
+        dlg.PortEdit()->setText(QStringLiteral(" 2323 "));
+        dlg.DelayEdit()->setText(QStringLiteral("abc"));
+        dlg.LinkRadio(1)->setChecked(true);
+        QSignalSpy confirmed(&dlg, &CCommonDialog::SigConfirm);
+        dlg.SlotConfirmClk();
+        QCOMPARE(confirmed.count(), 1);
+        QVERIFY(!dlg.isVisible());
+
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(cfg()->GetBaudRate(1), 9600);
+        QCOMPARE(cfg()->GetBaudRate(0), 9600); // untouched default
+        QVERIFY(QSettings(CLocalConfig::FileName(), QSettings::IniFormat)
+                    .contains(QStringLiteral("Sercial/ProcessorCBR")));
+        QVERIFY(!QSettings(CLocalConfig::FileName(), QSettings::IniFormat)
+                     .contains(QStringLiteral("Sercial/MixCBR")));
+        QCOMPARE(cfg()->GetNetOpen(), 1);
+        QCOMPARE(cfg()->GetSerialOpen(), 0);
+        QCOMPARE(cfg()->GetNetIP(), QStringLiteral("wall-proc.local"));
+        QCOMPARE(cfg()->GetNetPort(), 2323);
+        QCOMPARE(cfg()->GetCmdDelay(), 0); // letters store 0
+        QCOMPARE(cfg()->GetLinkCtrl(), 1);
+    }
+
+    void missingStoredPortStoresEmptyName()
+    {
+        cfg()->SetSerialName(QStringLiteral("ttyGONE42"));
+        CWndCommunSet dlg;
+        dlg.Fill();
+        QCOMPARE(dlg.PortList()->currentIndex(), -1);
+        dlg.SlotConfirmClk();
+        QCOMPARE(cfg()->GetSerialName(), QString());
+    }
+
+    void badAddressOrPortIsRefused_data()
+    {
+        QTest::addColumn<QString>("ip");
+        QTest::addColumn<QString>("port");
+        QTest::newRow("octet too big") << QStringLiteral("192.168.1.300") << QStringLiteral("23");
+        QTest::newRow("blank address") << QStringLiteral("  ") << QStringLiteral("23");
+        QTest::newRow("spaces inside") << QStringLiteral("my host") << QStringLiteral("23");
+        QTest::newRow("port zero") << QStringLiteral("192.168.1.5") << QStringLiteral("0");
+        QTest::newRow("port too big") << QStringLiteral("192.168.1.5") << QStringLiteral("65536");
+        QTest::newRow("port letters") << QStringLiteral("192.168.1.5") << QStringLiteral("ab");
+    }
+    void badAddressOrPortIsRefused()
+    {
+        QFETCH(QString, ip);
+        QFETCH(QString, port);
+        CWndCommunSet dlg;
+        dlg.Fill();
+        dlg.show();
+        dlg.IpEdit()->setText(ip);
+        dlg.PortEdit()->setText(port);
+        dlg.DelayEdit()->setText(QStringLiteral("5"));
+        QSignalSpy confirmed(&dlg, &CCommonDialog::SigConfirm);
+        dlg.SlotConfirmClk();
+        QCOMPARE(confirmed.count(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(cfg()->GetCmdDelay(), 150); // nothing stored
+        QCOMPARE(cfg()->GetNetIP(), QStringLiteral("192.168.1.192"));
+    }
+
+    void addressRules()
+    {
+        QVERIFY(LinkSettings::CheckAddress(QStringLiteral("127.0.0.1")).isEmpty());
+        QVERIFY(LinkSettings::CheckAddress(QStringLiteral("localhost")).isEmpty());
+        QVERIFY(LinkSettings::CheckAddress(QStringLiteral("proc-1.example.net")).isEmpty());
+        QVERIFY(!LinkSettings::CheckAddress(QStringLiteral("-bad.example")).isEmpty());
+        QVERIFY(!LinkSettings::CheckAddress(QStringLiteral("1.2.3")).isEmpty());
+        int port = 0;
+        QVERIFY(LinkSettings::CheckPort(QStringLiteral("65535"), &port).isEmpty());
+        QCOMPARE(port, 65535);
+    }
+};
+
+QTEST_MAIN(TestWndCommunSet)
+#include "tst_wndcommunset.moc"
