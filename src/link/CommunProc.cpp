@@ -165,6 +165,11 @@ void CCommunProc::DisconnectTcp()
 
 void CCommunProc::enqueue(SendItem &&item)
 {
+    // The gap is read here, on the producer's thread, for every item: the settings store
+    // belongs to the GUI thread, and reading it there keeps the I/O thread off it while a
+    // change still applies to every item queued after it.
+    const int override = m_gapOverride.load();
+    item.gap = override >= 0 ? override : CLocalConfig::Instance()->GetCmdDelay();
     if (m_queue.Push(std::move(item)))
         QMetaObject::invokeMethod(m_worker, &CLinkWorker::Pump, Qt::QueuedConnection);
 }
@@ -174,7 +179,7 @@ bool CCommunProc::SendCmd(const QString &text)
     QByteArray bytes = LocalCodec::fromUnicode(text);
     if (bytes.isEmpty())
         return false;
-    enqueue(SendItem {0, 0, std::move(bytes)});
+    enqueue(SendItem {0, 0, std::move(bytes), 0});
     return true;
 }
 
@@ -182,7 +187,7 @@ bool CCommunProc::SendBytes(const char *data, int length, quint32 baud)
 {
     if (length < 1 || !data)
         return false;
-    enqueue(SendItem {0, baud, QByteArray(data, length)});
+    enqueue(SendItem {0, baud, QByteArray(data, length), 0});
     return true;
 }
 
@@ -190,13 +195,13 @@ bool CCommunProc::SendBytes(const QByteArray &bytes, quint32 baud)
 {
     if (bytes.isEmpty())
         return false;
-    enqueue(SendItem {0, baud, bytes});
+    enqueue(SendItem {0, baud, bytes, 0});
     return true;
 }
 
 void CCommunProc::SendPause(int ms)
 {
-    enqueue(SendItem {qMax(0, ms), 0, QByteArray()});
+    enqueue(SendItem {qMax(0, ms), 0, QByteArray(), 0});
 }
 
 bool CCommunProc::echoAndQueue(const QByteArray &bytes)
@@ -204,7 +209,7 @@ bool CCommunProc::echoAndQueue(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
     emit SigOutputCmd(ConsoleText::EchoBytes(bytes));
-    enqueue(SendItem {0, 0, bytes});
+    enqueue(SendItem {0, 0, bytes, 0});
     return true;
 }
 
@@ -312,6 +317,8 @@ void CLinkWorker::CloseSerial()
 void CLinkWorker::ConnectTcp(const QString &host, quint16 port)
 {
     m_serialSelected = false;
+    if (!m_socket)
+        return;
     if (m_socket->state() != QAbstractSocket::UnconnectedState)
         m_socket->abort();
     m_socket->connectToHost(host, port, QIODevice::ReadWrite);
@@ -368,10 +375,9 @@ void CLinkWorker::write()
 
 void CLinkWorker::gap()
 {
+    const int ms = m_item.gap;
     m_item = SendItem();
     if (m_owner->m_deviceMode.load() == CCommunProc::ModeControlSystem) {
-        const int override = m_owner->m_gapOverride.load();
-        const int ms = override >= 0 ? override : CLocalConfig::Instance()->GetCmdDelay();
         if (ms > 0) {
             waitThen(ms, [this] { next(); });
             return;
@@ -485,6 +491,8 @@ void CLinkWorker::onSerialError(QSerialPort::SerialPortError error)
         this,
         [this] {
             m_closePending = false;
+            if (!m_port) // shut down meanwhile
+                return;
             if (m_port->isOpen())
                 m_port->close();
             m_owner->m_serialOpen.store(false);

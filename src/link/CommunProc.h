@@ -47,8 +47,9 @@ public:
     // Device mode of the run: 0 control system (commands paced), 1 processor (back to back).
     void SetDeviceMode(int mode) { m_deviceMode.store(mode); }
     int GetDeviceMode() const { return m_deviceMode.load(); }
-    // Gap between items outside processor mode; a negative value (the default) reads
-    // CmdDelay/Delay from the settings for every item, so a change applies at once.
+    // Gap after each item outside processor mode; a negative value (the default) reads
+    // CmdDelay/Delay from the settings for every item as it is queued, so a change applies
+    // to the next item.
     void SetGapOverride(int ms) { m_gapOverride.store(ms); }
 
     // Queueing; every call returns at once.

@@ -6,12 +6,14 @@
 #include <mutex>
 
 // One queued packet: the pause before it, a serial rate for this item only (0 = the port's
-// current rate) and its own copy of the bytes. No bytes make it a pure pause item.
+// current rate) and its own copy of the bytes. No bytes make it a pure pause item. gap is the
+// command gap that follows it outside processor mode, taken from the settings when queued.
 struct SendItem
 {
     int delay = 0;
     quint32 baud = 0;
     QByteArray data;
+    int gap = 0;
 };
 
 // First-in-first-out queue between any number of producers and the link's one consumer.

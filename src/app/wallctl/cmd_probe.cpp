@@ -1,0 +1,166 @@
+#include "Command.h"
+
+#include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "link/LinkOpen.h"
+#include "link/ProcessorLinkUp.h"
+#include "link/ProcessorProtocol.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace wallctl {
+namespace {
+
+const QString kName = QStringLiteral("probe");
+
+int runProbe(const QStringList &argsIn)
+{
+    QStringList args = argsIn;
+    QString serial, tcp, baudText, listenText;
+    const bool hasSerial = TakeOption(args, QStringLiteral("--serial"), &serial);
+    const bool hasTcp = TakeOption(args, QStringLiteral("--tcp"), &tcp);
+    const bool hasBaud = TakeOption(args, QStringLiteral("--baud"), &baudText);
+    const bool hasListen = TakeOption(args, QStringLiteral("--listen"), &listenText);
+    if (!args.isEmpty())
+        return Fail(kName, QStringLiteral("unexpected argument %1").arg(args.first()), Usage);
+    if (hasSerial == hasTcp)
+        return Fail(kName, QStringLiteral("give exactly one of --serial DEV and --tcp HOST:PORT"), Usage);
+    if (hasBaud && !hasSerial)
+        return Fail(kName, QStringLiteral("--baud only applies to --serial"), Usage);
+    bool ok = true;
+    double listen = 1.0;
+    if (hasListen) {
+        listen = listenText.toDouble(&ok);
+        if (!ok || listen < 0 || listen > 3600)
+            return Fail(kName, QStringLiteral("--listen needs seconds (0 to 3600)"), Usage);
+    }
+
+    LinkTarget target;
+    target.serial = hasSerial;
+    if (hasSerial) {
+        target.device = serial;
+        target.baud = CLocalConfig::Instance()->GetBaudRate(CCommunProc::ModeProcessor);
+        if (hasBaud) {
+            target.baud = baudText.toInt(&ok);
+            if (!ok || target.baud <= 0)
+                return Fail(kName, QStringLiteral("--baud needs a positive rate"), Usage);
+        }
+    } else {
+        const QString err = ParseHostPort(tcp, &target.host, &target.port);
+        if (!err.isEmpty())
+            return Fail(kName, err, Usage);
+    }
+
+    CCommunProc *link = CCommunProc::Instance();
+    link->SetDeviceMode(CCommunProc::ModeProcessor);
+    const QString error = OpenLinkAndWait(link, target);
+    if (!error.isEmpty())
+        return Fail(kName, error);
+
+    CProcessorLinkUp linkUp(link);
+    QList<ProcessorProtocol::InputCardRecord> cards;
+    QList<ProcessorProtocol::WinSyncRecord> windows;
+    std::optional<ProcessorProtocol::WallConfig> wall;
+    bool timedOut = false;
+
+    // The answers come in any order; listening stops once the line has been quiet for the
+    // listen time after the queries went out.
+    QTimer quiet;
+    quiet.setSingleShot(true);
+    quiet.setInterval(static_cast<int>(listen * 1000));
+    QObject::connect(&quiet, &QTimer::timeout, qApp, &QCoreApplication::quit);
+
+    QObject::connect(link, &CCommunProc::SigRecvRsp, &linkUp, [&](const QString &reply) {
+        Out(QStringLiteral("recv:%1").arg(reply));
+        using ProcessorProtocol::ReplyKind;
+        switch (ProcessorProtocol::Classify(reply)) {
+        case ReplyKind::ReadCard:
+            if (auto card = ProcessorProtocol::ParseReadCard(reply))
+                cards.append(*card);
+            break;
+        case ReplyKind::ReadConfig:
+            if (auto config = ProcessorProtocol::ParseReadConfig(reply))
+                wall = *config;
+            break;
+        case ReplyKind::WinSync:
+            if (auto w = ProcessorProtocol::ParseWinSync(reply))
+                windows.append(*w);
+            break;
+        default: break;
+        }
+        linkUp.SlotReply(reply);
+        if (linkUp.GetState() == CProcessorLinkUp::State::Confirmed)
+            quiet.start();
+    });
+    QObject::connect(&linkUp, &CProcessorLinkUp::SigLinkConfirmed, &linkUp, [&] {
+        cards.clear();
+        windows.clear();
+        wall.reset();
+    });
+    QObject::connect(&linkUp, &CProcessorLinkUp::SigTimeout, &linkUp, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    QObject::connect(link, &CCommunProc::SigTcpDisConnect, &linkUp, [&] {
+        linkUp.SlotTransportDown();
+        QCoreApplication::quit();
+    });
+    QObject::connect(link, &CCommunProc::SigComErr, &linkUp, [&](int code) {
+        if (code == 0)
+            return;
+        Err(QStringLiteral("wallctl probe: serial line error %1").arg(code));
+        linkUp.SlotTransportDown();
+        QCoreApplication::quit();
+    });
+
+    linkUp.SlotTransportUp();
+    QCoreApplication::exec();
+
+    const bool confirmed = linkUp.GetState() == CProcessorLinkUp::State::Confirmed;
+    if (target.serial)
+        link->CloseSerial();
+    else
+        link->DisconnectTcp();
+    if (timedOut)
+        return Fail(kName, CProcessorLinkUp::TimeoutText());
+    if (!confirmed)
+        return Fail(kName, QStringLiteral("the link went down before the processor answered"));
+
+    Out(QStringLiteral("processor answered on %1").arg(target.Describe()));
+    Out(QStringLiteral("cards: %1").arg(cards.size()));
+    for (const auto &c : cards) {
+        Out(QStringLiteral("  card %1 type %2: port %3 signal %4, port %5 signal %6")
+                .arg(c.cardId)
+                .arg(c.inputType)
+                .arg(c.port1)
+                .arg(c.signal1)
+                .arg(c.port2)
+                .arg(c.signal2));
+    }
+    if (wall)
+        Out(QStringLiteral("wall: %1 rows, %2 columns").arg(wall->rows).arg(wall->cols));
+    else
+        Out(QStringLiteral("wall: no configuration reply"));
+    Out(QStringLiteral("windows: %1").arg(windows.size()));
+    for (const auto &w : windows) {
+        Out(QStringLiteral("  window %1: source %2 at %3,%4 size %5x%6")
+                .arg(w.window)
+                .arg(w.pid)
+                .arg(w.x)
+                .arg(w.y)
+                .arg(w.width)
+                .arg(w.height));
+    }
+    return Ok;
+}
+
+Registrar
+    reg({kName, QStringLiteral("probe (--serial DEV [--baud N] | --tcp HOST:PORT) [--listen S]"),
+         QStringLiteral("Run the processor link test (\"<com>\", then the card, configuration, resolution "
+                        "and window queries), print every reply and a summary; exit 1 when the "
+                        "processor does not answer within 2 s."),
+         runProbe});
+
+} // namespace
+} // namespace wallctl
