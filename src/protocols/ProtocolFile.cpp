@@ -136,19 +136,19 @@ QByteArray Encode(ProtocolKind kind, const Fields &fields)
     return TextScrambler::Scramble(BuildDocument(kind, fields)).toLatin1();
 }
 
-bool ParseDocument(ProtocolKind kind, const QString &document, Fields *fields)
+bool ParseDocument(ProtocolKind kind, const QString &document, Fields *fields, bool oldLayout)
 {
-    return parseStrict(kind, document, fields) || parseOldLayout(kind, document, fields);
+    return parseStrict(kind, document, fields) || (oldLayout && parseOldLayout(kind, document, fields));
 }
 
-bool Decode(ProtocolKind kind, const QByteArray &content, Fields *fields)
+bool Decode(ProtocolKind kind, const QByteArray &content, Fields *fields, bool oldLayout)
 {
     if (content.size() > kMaxFileBytes)
         return false;
     const QString document = TextScrambler::Unscramble(QString::fromLatin1(content));
     if (document.isEmpty())
         return false;
-    return ParseDocument(kind, document, fields);
+    return ParseDocument(kind, document, fields, oldLayout);
 }
 
 QString NameProblem(const QString &name)
@@ -276,7 +276,7 @@ CProtocolStore::Result CProtocolStore::Save(const QString &name, const Fields &f
     // A text that the file's code page or XML cannot carry (say a control character) would
     // come back different or not at all; refuse it instead of losing it on the next load.
     Fields back;
-    if (!Decode(m_kind, content, &back))
+    if (!Decode(m_kind, content, &back, false))
         back.clear();
     for (const QString &field : FieldNames(m_kind))
         if (back.value(field) != fields.value(field))

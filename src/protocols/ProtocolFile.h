@@ -34,9 +34,10 @@ QByteArray Encode(ProtocolKind kind, const Fields &fields);
 // A document that is not well-formed is read again by the layout the old writer used (field
 // texts unescaped, or for matrix files "&" alone escaped), so files saved with a "&" or "<"
 // in a template before escaping was introduced still load. Returns false when neither works.
-bool ParseDocument(ProtocolKind kind, const QString &document, Fields *fields);
+// With oldLayout false only a well-formed document is read.
+bool ParseDocument(ProtocolKind kind, const QString &document, Fields *fields, bool oldLayout = true);
 // Unscrambles and parses file content.
-bool Decode(ProtocolKind kind, const QByteArray &content, Fields *fields);
+bool Decode(ProtocolKind kind, const QByteArray &content, Fields *fields, bool oldLayout = true);
 
 // Why a (trimmed) name cannot be a protocol name, or an empty string when it can. Names become
 // file names, so nothing may lead outside the protocol folder.
