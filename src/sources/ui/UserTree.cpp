@@ -1,0 +1,222 @@
+#include "sources/ui/UserTree.h"
+
+#include "config/LocalConfig.h"
+#include "sources/ContactModel.h"
+#include "sources/SourceDrag.h"
+#include "sources/ui/TreeItemDelegate.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+CUserTree::CUserTree(Kind kind, QWidget *parent)
+    : QTreeView(parent), m_kind(kind), m_model(new CContactModel(this)),
+      m_delegate(new CTreeItemDelegate(kind == ProcessorTree, this)), m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("MainUserTree"));
+    setFixedWidth(260);
+    setHeaderHidden(true);
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    // The delegate indents by level itself.
+    setIndentation(-10);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAccessibleName(tr("Signal Source"));
+    connect(m_menu, &QMenu::triggered, this, &CUserTree::SlotMenuClick);
+    BuildDefaultTree();
+}
+
+QString CUserTree::rootName() const
+{
+    return tr("Signal Source");
+}
+
+void CUserTree::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        SetName(SourceTree::RootId(), rootName());
+        setAccessibleName(rootName());
+    }
+    QTreeView::changeEvent(event);
+}
+
+void CUserTree::BuildDefaultTree()
+{
+    if (m_kind == ProcessorTree)
+        m_model->BuildProcessorDefault(rootName());
+    else
+        m_model->BuildMatrixDefault(rootName());
+    m_pressed.reset();
+}
+
+bool CUserTree::AddCard(const ProcessorProtocol::InputCardRecord &card)
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    const bool ok = m_model->AddProcessorCard(card, [cfg](const QString &id) { return cfg->GetRemark(id); });
+    Expand(SourceTree::RootId());
+    return ok;
+}
+
+void CUserTree::ClearCards()
+{
+    BuildDefaultTree();
+}
+
+bool CUserTree::ReplaceChildren(const QString &groupId, const QList<CONTACT_ITEM_ST> &rows)
+{
+    return m_model->ReplaceChildren(groupId, rows);
+}
+
+bool CUserTree::RemoveChildren(const QString &groupId)
+{
+    return m_model->RemoveChildren(groupId);
+}
+
+bool CUserTree::SetRemark(const QString &id, const QString &text)
+{
+    return m_model->SetRemark(id, text);
+}
+
+bool CUserTree::SetName(const QString &id, const QString &text)
+{
+    return m_model->SetName(id, text);
+}
+
+void CUserTree::Expand(const QString &id)
+{
+    const QModelIndex i = m_model->IndexOf(id);
+    if (i.isValid())
+        expand(i);
+}
+
+void CUserTree::Select(const QString &id)
+{
+    const QModelIndex i = m_model->IndexOf(id);
+    if (i.isValid())
+        setCurrentIndex(i);
+}
+
+std::optional<CONTACT_ITEM_ST> CUserTree::Find(const QString &id) const
+{
+    return m_model->Find(id);
+}
+
+std::optional<CONTACT_ITEM_ST> CUserTree::FindSource(const QString &pid) const
+{
+    return m_model->Find(SourceTree::ProcessorLeafId(pid));
+}
+
+QList<CONTACT_ITEM_ST> CUserTree::Sources() const
+{
+    return m_model->Leaves();
+}
+
+QMimeData *CUserTree::MimeDataFor(const QString &id) const
+{
+    const auto row = m_model->Find(id);
+    if (!row || row->isGroup)
+        return nullptr;
+    return SourceDrag::Build(*row);
+}
+
+void CUserTree::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (!i.isValid()) {
+        clearSelection();
+        m_pressed.reset();
+        return;
+    }
+    setCurrentIndex(i);
+    const CONTACT_ITEM_ST r = m_model->Record(i);
+    m_pressed = r;
+    m_pressPos = event->position().toPoint();
+    if (r.isGroup) {
+        if (m_pressPos.x() <= 30 + 25 * r.level)
+            setExpanded(i, !isExpanded(i));
+        else
+            emit SigDepartClicked(r.id, m_unit);
+    }
+}
+
+void CUserTree::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !m_pressed)
+        return;
+    if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    if (m_pressed->isGroup)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(SourceDrag::Build(*m_pressed));
+    m_pressed.reset();
+    drag->exec(Qt::MoveAction);
+}
+
+QMenu *CUserTree::FillMenu(const QModelIndex &index)
+{
+    m_menu->clear();
+    if (!m_menuEnabled)
+        return m_menu;
+    m_menuRow = m_model->Record(index);
+    const bool onLeaf = index.isValid() && !m_menuRow.isGroup;
+    if (m_kind == MatrixTree) {
+        if (!onLeaf)
+            return m_menu;
+        const CLocalConfig *cfg = CLocalConfig::Instance();
+        m_menu->addAction(tr("Set note"));
+        m_menu->addSeparator();
+        if (cfg->GetWallOpen(CLocalConfig::WallMain) == 1) {
+            m_menu->addAction(tr("Fully main screen"));
+            m_menu->addAction(tr("Single main screen"));
+        }
+        if (cfg->GetWallOpen(CLocalConfig::WallLeft) == 1)
+            m_menu->addAction(tr("Fully left screen"));
+        if (cfg->GetWallOpen(CLocalConfig::WallRight) == 1)
+            m_menu->addAction(tr("Fully right screen"));
+        return m_menu;
+    }
+    m_menu->addAction(tr("Refresh the list"));
+    m_menu->addSeparator();
+    // The EDID entries (replace, restore) join here when EDID configuration is allowed.
+    if (onLeaf)
+        m_menu->addAction(tr("Set note"));
+    return m_menu;
+}
+
+void CUserTree::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = FillMenu(indexAt(event->pos()));
+    if (!menu->isEmpty())
+        menu->popup(QCursor::pos());
+}
+
+void CUserTree::SlotMenuClick(QAction *action)
+{
+    if (!action)
+        return;
+    const QString text = action->text();
+    const QString id = m_menuRow.id;
+    if (text == tr("Fully main screen"))
+        emit SigConfigMainScreen(id);
+    else if (text == tr("Single main screen"))
+        emit SigConfigSingleMainScreen(id);
+    else if (text == tr("Fully left screen"))
+        emit SigConfigLeftScreen(id);
+    else if (text == tr("Fully right screen"))
+        emit SigConfigRightScreen(id);
+    else if (text == tr("Set note"))
+        emit SigConfigRemark(id);
+    else if (text == tr("Refresh the list"))
+        emit SigRefreshList();
+}

@@ -1,0 +1,347 @@
+#include "wall/ui/MixGrid.h"
+
+#include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "protocols/ProtocolLink.h"
+#include "sources/SourceDrag.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+enum MenuEntry { EntryClearAll = 1, EntryFull, EntryOpen, EntryClose };
+
+const QColor kGrey(QStringLiteral("#D3D3D3"));
+const QColor kLine(QStringLiteral("#A9A9A9"));
+const QColor kBlue(QStringLiteral("#0000FF"));
+const QColor kArea(QStringLiteral("#AFEEEE"));
+
+int leaveOutId()
+{
+    return CLocalConfig::Instance()->GetLeaveOutID();
+}
+} // namespace
+
+CMixGrid::CMixGrid(QWidget *parent) : QWidget(parent), m_menu(new QMenu(this))
+{
+    setAcceptDrops(true);
+    setMouseTracking(false);
+    m_model.SetRemarkLookup(
+        [](const QString &source) { return CLocalConfig::Instance()->GetRemark(source); });
+    m_execute = [](const Grid::Calls &calls) {
+        Grid::Execute(calls, ProtocolLink::Instance(), CCommunProc::Instance());
+    };
+    connect(m_menu, &QMenu::triggered, this, &CMixGrid::SlotMenuClick);
+}
+
+QString CMixGrid::ConfigureCaption()
+{
+    return tr("Configure selection area");
+}
+
+void CMixGrid::run(const Grid::Calls &calls)
+{
+    if (!calls.isEmpty() && m_execute)
+        m_execute(calls);
+}
+
+void CMixGrid::SetGrid(int rows, int columns)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_model.SetGrid(rows, columns, size(), leaveOutId());
+    }
+    // Hidden and shown again so that a layout picks up the new grid at once.
+    const bool wasVisible = isVisible();
+    hide();
+    if (wasVisible)
+        show();
+    update();
+}
+
+void CMixGrid::ClearAreas()
+{
+    QMutexLocker lock(&m_lock);
+    m_model.ClearAreas();
+    update();
+}
+
+void CMixGrid::FullScreen(const QString &source)
+{
+    Grid::Calls calls;
+    {
+        QMutexLocker lock(&m_lock);
+        calls = m_model.FullScreen(source);
+    }
+    update();
+    run(calls);
+}
+
+void CMixGrid::SingleScreens(const QString &source)
+{
+    Grid::Calls calls;
+    {
+        QMutexLocker lock(&m_lock);
+        calls = m_model.SingleScreens(source, CLocalConfig::Instance()->GetScreenProtocolName());
+    }
+    update();
+    run(calls);
+}
+
+void CMixGrid::SetConfigureMode(bool on)
+{
+    m_configure = on;
+    {
+        QMutexLocker lock(&m_lock);
+        m_model.ClearAreas();
+    }
+    m_dragging = false;
+    m_dragAreaId = -1;
+    update();
+}
+
+int CMixGrid::Rows() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_model.Rows();
+}
+
+int CMixGrid::Columns() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_model.Columns();
+}
+
+Grid::GridModel CMixGrid::Model() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_model;
+}
+
+std::optional<std::pair<Grid::Cell, Grid::Cell>> CMixGrid::ConfiguredCorners() const
+{
+    QMutexLocker lock(&m_lock);
+    return m_model.ConfiguredCorners();
+}
+
+void CMixGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QMutexLocker lock(&m_lock);
+    m_model.Resize(size());
+}
+
+void CMixGrid::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QMutexLocker lock(&m_lock);
+    QPainter p(this);
+    const int cw = m_model.CellWidth();
+    const int ch = m_model.CellHeight();
+    const int cols = m_model.Columns();
+    const int rows = m_model.Rows();
+    p.fillRect(QRect(0, 0, cw * cols, ch * rows), kGrey);
+
+    p.setPen(kLine);
+    p.setBrush(kGrey);
+    for (const Grid::Cell &c : m_model.Cells())
+        p.drawRect(c.rect);
+
+    QFont font(QStringLiteral("微软雅黑"));
+    font.setPixelSize(12);
+    p.setFont(font);
+    QColor areaFill = kArea;
+    areaFill.setAlpha(200);
+    for (const Grid::Area &a : m_model.Areas()) {
+        p.setPen(kLine);
+        p.setBrush(areaFill);
+        p.drawRect(a.rect);
+        p.setPen(kBlue);
+        p.drawText(a.rect, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(" %1\n %2").arg(a.source, a.remark));
+    }
+
+    if (m_dragging || m_sourceHover) {
+        p.setPen(kBlue);
+        for (int j = 1; j < cols; ++j)
+            p.drawLine(cw * j, 0, cw * j, ch * rows - 1);
+        for (int i = 1; i < rows; ++i)
+            p.drawLine(0, ch * i, cw * cols - 1, ch * i);
+    }
+    if (m_dragging) {
+        p.setPen(kBlue);
+        p.setBrush(kArea);
+        p.drawRect(QRect(m_dragStart, m_dragEnd).normalized());
+    }
+    if (m_menuHighlight && !m_menuCellRect.isNull()) {
+        p.setPen(kBlue);
+        p.setBrush(kArea);
+        p.drawRect(m_menuCellRect);
+    }
+}
+
+void CMixGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (m_configure) {
+        m_dragStart = m_dragEnd = pos;
+        m_dragging = true;
+        update();
+        return;
+    }
+    QMutexLocker lock(&m_lock);
+    const int index = m_model.AreaIndexAt(pos);
+    if (index >= 0) {
+        const Grid::Area &a = m_model.Areas()[index];
+        m_dragAreaId = a.id;
+        m_dragSource = a.source;
+        m_dragRemark = a.remark;
+        m_dragStart = m_dragEnd = pos;
+        m_dragging = true;
+    }
+}
+
+void CMixGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_dragging) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    m_dragEnd = event->position().toPoint();
+    update();
+}
+
+void CMixGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    Grid::Calls calls;
+    if (m_dragging) {
+        m_dragEnd = event->position().toPoint();
+        QMutexLocker lock(&m_lock);
+        if (m_configure)
+            m_model.ConfigureArea(m_dragStart, m_dragEnd, ConfigureCaption());
+        else if (m_dragStart != m_dragEnd)
+            calls = m_model.DragArea(m_dragAreaId, m_dragStart, m_dragEnd);
+    }
+    m_dragAreaId = -1;
+    m_dragSource.clear();
+    m_dragRemark.clear();
+    m_dragging = false;
+    update();
+    run(calls);
+}
+
+QMenu *CMixGrid::FillMenu(const QPoint &pos)
+{
+    if (!m_enabled || m_configure)
+        return nullptr;
+    m_menu->clear();
+    m_menuPos = pos;
+    bool inCell = false;
+    {
+        QMutexLocker lock(&m_lock);
+        m_menuAreaIndex = m_model.AreaIndexAt(pos);
+        m_menuAreaSource = m_menuAreaIndex >= 0 ? m_model.Areas()[m_menuAreaIndex].source : QString();
+        const Grid::Cell *cell = m_model.CellAt(pos);
+        inCell = cell != nullptr;
+        m_menuCellRect = cell ? cell->rect : QRect();
+    }
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    if (cfg->GetShowClearAll() == 1)
+        m_menu->addAction(tr("Clear all screen"))->setData(EntryClearAll);
+    if (inCell && m_menuAreaIndex >= 0) {
+        m_menu->addSeparator();
+        m_menu->addAction(tr("Fully screen"))->setData(EntryFull);
+    }
+    if (inCell && cfg->GetScreenProtocolName() == Grid::TembName()) {
+        m_menu->addSeparator();
+        m_menu->addAction(tr("Open screen"))->setData(EntryOpen);
+        m_menu->addAction(tr("Close screen"))->setData(EntryClose);
+    }
+    return m_menu;
+}
+
+void CMixGrid::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = FillMenu(event->pos());
+    if (!menu || menu->isEmpty())
+        return;
+    m_menuHighlight = true;
+    update();
+    menu->exec(QCursor::pos());
+    m_menuHighlight = false;
+    update();
+}
+
+void CMixGrid::SlotMenuClick(QAction *action)
+{
+    if (!action)
+        return;
+    Grid::Calls calls;
+    {
+        QMutexLocker lock(&m_lock);
+        switch (action->data().toInt()) {
+        case EntryClearAll: calls = m_model.ClearAll(); break;
+        case EntryFull: calls = m_model.FullScreen(m_menuAreaSource); break;
+        case EntryOpen: calls = m_model.ScreenPower(m_menuPos, true); break;
+        case EntryClose: calls = m_model.ScreenPower(m_menuPos, false); break;
+        default: return;
+        }
+    }
+    update();
+    run(calls);
+}
+
+void CMixGrid::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(SourceDrag::FormatUri())) {
+        m_sourceHover = true;
+        update();
+        event->acceptProposedAction();
+    }
+}
+
+void CMixGrid::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(SourceDrag::FormatUri()))
+        event->acceptProposedAction();
+}
+
+void CMixGrid::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    // A drag that leaves without a drop must not leave the grid lines painted.
+    m_sourceHover = false;
+    update();
+    QWidget::dragLeaveEvent(event);
+}
+
+void CMixGrid::dropEvent(QDropEvent *event)
+{
+    m_sourceHover = false;
+    if (!event->mimeData()->hasFormat(SourceDrag::FormatUri())) {
+        update();
+        return;
+    }
+    // A source name is a few characters; anything longer is not one of ours.
+    const QByteArray uri = event->mimeData()->data(SourceDrag::FormatUri()).left(256);
+    Grid::Calls calls;
+    {
+        QMutexLocker lock(&m_lock);
+        calls = m_model.Drop(event->position().toPoint(), QString::fromLatin1(uri));
+    }
+    event->acceptProposedAction();
+    update();
+    run(calls);
+}

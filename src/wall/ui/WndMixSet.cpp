@@ -1,0 +1,208 @@
+#include "wall/ui/WndMixSet.h"
+
+#include "config/LocalConfig.h"
+#include "protocols/ProtocolFile.h"
+#include "shell/ui/LucencyMsg.h"
+#include "shell/ui/MainFrame.h"
+#include "wall/GridModel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int kMaxSide = 15;
+// Display order of the groups: left, main, right.
+const CLocalConfig::Wall kOrder[3] = {CLocalConfig::WallLeft, CLocalConfig::WallMain,
+                                      CLocalConfig::WallRight};
+
+QComboBox *combo(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QLabel *label(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("LalMixSet"));
+    return l;
+}
+} // namespace
+
+CWndMixSet::CWndMixSet(QWidget *parent)
+    : CCommonDialog(parent), m_labProto(label(this)), m_cbProto(combo(this, "CBMixProto")),
+      m_btnCustom(new QPushButton(this)), m_labSize(label(this)), m_edtWidth(new QLineEdit(this)),
+      m_edtHeight(new QLineEdit(this)), m_labRes(label(this)), m_cbRes(combo(this, "CBMixProto")),
+      m_btnImport(new QPushButton(this)), m_importStart(QDir::homePath())
+{
+    auto *grid = new QGridLayout;
+    for (int i = 0; i < 3; ++i) {
+        const int w = kOrder[i];
+        m_check[w] = new QCheckBox(this);
+        m_check[w]->setObjectName(QStringLiteral("CheckComm"));
+        m_row[w] = combo(this, "CBCommon");
+        m_col[w] = combo(this, "CBCommon");
+        grid->addWidget(m_check[w], i, 0);
+        grid->addWidget(m_row[w], i, 1);
+        grid->addWidget(m_col[w], i, 2);
+    }
+    m_btnCustom->setObjectName(QStringLiteral("BtnMixSet"));
+    m_edtWidth->setObjectName(QStringLiteral("EdtCommon"));
+    m_edtHeight->setObjectName(QStringLiteral("EdtCommon"));
+    // A screen is never 0 or a million pixels wide; the wall canvas divides by these.
+    m_edtWidth->setValidator(new QIntValidator(1, 16384, m_edtWidth));
+    m_edtHeight->setValidator(new QIntValidator(1, 16384, m_edtHeight));
+    m_edtWidth->setText(QStringLiteral("1920"));
+    m_edtHeight->setText(QStringLiteral("1080"));
+    m_btnImport->setObjectName(QStringLiteral("LoginBtn"));
+    m_labProto->setBuddy(m_cbProto);
+    m_labSize->setBuddy(m_edtWidth);
+    m_labRes->setBuddy(m_cbRes);
+    for (const Grid::Resolution &r : Grid::Resolutions())
+        m_cbRes->addItem(QLatin1String(r.name), r.code);
+
+    grid->addWidget(m_labProto, 3, 0);
+    grid->addWidget(m_cbProto, 3, 1);
+    grid->addWidget(m_btnCustom, 3, 2);
+    grid->addWidget(m_labSize, 4, 0);
+    grid->addWidget(m_edtWidth, 4, 1);
+    grid->addWidget(m_edtHeight, 4, 2);
+    grid->addWidget(m_labRes, 5, 0);
+    grid->addWidget(m_cbRes, 5, 1, 1, 2);
+    auto *importRow = new QHBoxLayout;
+    importRow->addWidget(m_btnImport);
+    importRow->addStretch(1);
+    grid->addLayout(importRow, 6, 0, 1, 3);
+    SetContent(grid);
+
+    connect(m_btnImport, &QPushButton::clicked, this, &CWndMixSet::SlotImportClk);
+    connect(m_btnCustom, &QPushButton::clicked, this, &CWndMixSet::SlotCustomClk);
+    connect(m_cbRes, qOverload<int>(&QComboBox::activated), this, &CWndMixSet::SlotCbResolutionChange);
+    RetranslateUi();
+    resize(460, 400);
+}
+
+void CWndMixSet::RetranslateUi()
+{
+    CCommonDialog::RetranslateUi();
+    TitleLabel()->setText(tr("Splicing Wall Setting"));
+    m_check[CLocalConfig::WallLeft]->setText(tr("LeftScreen"));
+    m_check[CLocalConfig::WallMain]->setText(tr("MainScreen"));
+    m_check[CLocalConfig::WallRight]->setText(tr("RightScreen"));
+    for (int w = 0; w < 3; ++w) {
+        const int row = m_row[w]->currentIndex();
+        const int col = m_col[w]->currentIndex();
+        m_row[w]->clear();
+        m_col[w]->clear();
+        for (int v = 1; v <= kMaxSide; ++v) {
+            m_row[w]->addItem(tr("%1 row").arg(v));
+            m_col[w]->addItem(tr("%1 col").arg(v));
+        }
+        m_row[w]->setCurrentIndex(row);
+        m_col[w]->setCurrentIndex(col);
+    }
+    m_labProto->setText(tr("ScreenPROT"));
+    m_btnCustom->setText(tr("CustomPROT"));
+    m_labSize->setText(QStringLiteral("屏幕尺寸"));
+    m_labRes->setText(QStringLiteral("屏幕分辨率"));
+    m_btnImport->setText(tr("Import"));
+    ConfirmButton()->setText(tr("Confirm"));
+    CloseButton()->setText(tr("Cancel"));
+}
+
+void CWndMixSet::Refresh()
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    m_btnCustom->setVisible(CMainFrame::Instance()->IsAdmin());
+    for (int w = 0; w < 3; ++w) {
+        const auto wall = static_cast<CLocalConfig::Wall>(w);
+        m_check[w]->setChecked(cfg->GetWallOpen(wall) == 1);
+        m_row[w]->setCurrentIndex(cfg->GetWallRow(wall) - 1);
+        m_col[w]->setCurrentIndex(cfg->GetWallCol(wall) - 1);
+    }
+    m_edtWidth->setText(QString::number(cfg->GetScreenWidth()));
+    m_edtHeight->setText(QString::number(cfg->GetScreenHeight()));
+    m_cbRes->setCurrentIndex(Grid::ResolutionIndex(cfg->GetResolution()));
+    m_cbProto->clear();
+    m_cbProto->addItems(CProtocolStore(ProtocolKind::Screen).List());
+    m_cbProto->setCurrentIndex(
+        m_cbProto->findText(cfg->GetScreenProtocolName(), Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+void CWndMixSet::SlotCbResolutionChange(int iIndex)
+{
+    const QList<Grid::Resolution> &t = Grid::Resolutions();
+    if (iIndex < 0 || iIndex >= t.size())
+        return;
+    m_edtWidth->setText(QString::number(t[iIndex].width));
+    m_edtHeight->setText(QString::number(t[iIndex].height));
+}
+
+void CWndMixSet::SlotConfirmClk()
+{
+    hide();
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    auto store = [cfg, this](CLocalConfig::Wall w) {
+        cfg->SetWallOpen(w, m_check[w]->isChecked() ? 1 : 0);
+        cfg->SetWallRow(w, m_row[w]->currentIndex() + 1);
+        cfg->SetWallCol(w, m_col[w]->currentIndex() + 1);
+    };
+    store(CLocalConfig::WallLeft);
+
+    // A stored code the list does not know stays as it is.
+    const int code = m_cbRes->currentIndex() >= 0 ? m_cbRes->currentData().toInt() : cfg->GetResolution();
+    m_changed =
+        !(m_row[CLocalConfig::WallMain]->currentIndex() + 1 == cfg->GetWallRow(CLocalConfig::WallMain) &&
+          m_col[CLocalConfig::WallMain]->currentIndex() + 1 == cfg->GetWallCol(CLocalConfig::WallMain) &&
+          code == cfg->GetResolution());
+    store(CLocalConfig::WallMain);
+    store(CLocalConfig::WallRight);
+
+    cfg->SetScreenSize(m_edtWidth->text().toInt(), m_edtHeight->text().toInt());
+    cfg->SetResolution(code);
+    const QString name = m_cbProto->currentText();
+    cfg->SetScreenProtocolName(name);
+    CProtocolStore(ProtocolKind::Screen).LoadIntoManager(name);
+    emit SigConfirm();
+}
+
+void CWndMixSet::SlotCloseClk()
+{
+    hide();
+}
+
+bool CWndMixSet::ImportFile(const QString &path)
+{
+    const CProtocolStore::Result r = CProtocolStore(ProtocolKind::Screen).Import(path);
+    if (r.ok())
+        ShowLucencyMsg(tr("Protocol import successful"), this, 1);
+    else if (r.error == CProtocolStore::Error::Exists)
+        ShowLucencyMsg(tr("A protocol of this name already exists; nothing was imported"), this, 3);
+    else
+        ShowLucencyMsg(tr("This file cannot be imported as a protocol"), this, 3);
+    Refresh();
+    return r.ok();
+}
+
+void CWndMixSet::SlotImportClk()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择协议文件"), m_importStart,
+                                                      QStringLiteral("Import files (*.data)"));
+    if (!path.isEmpty())
+        ImportFile(path);
+}
+
+void CWndMixSet::SlotCustomClk()
+{
+    hide();
+    if (m_openEditor)
+        m_openEditor();
+}
