@@ -1,0 +1,65 @@
+#include "protocols/ui/PortItem.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CPortItem::CPortItem(QWidget *parent)
+    : QWidget(parent), m_label(new QLabel(QStringLiteral("端口映射:"), this)), m_edtKey(new QLineEdit(this)),
+      m_edtValue(new QLineEdit(this)), m_btnDel(new QPushButton(this))
+{
+    m_edtKey->setObjectName(QStringLiteral("EdtCommon"));
+    m_edtValue->setObjectName(QStringLiteral("EdtCommon"));
+    m_edtKey->setPlaceholderText(QStringLiteral("矩阵输出端口"));
+    m_edtValue->setPlaceholderText(QStringLiteral("映射到的端口"));
+    m_edtKey->setAccessibleName(QStringLiteral("矩阵输出端口"));
+    m_edtValue->setAccessibleName(QStringLiteral("映射到的端口"));
+    // Port numbers are short; the bound keeps a pasted novel out of the settings file.
+    m_edtKey->setMaxLength(9);
+    m_edtValue->setMaxLength(9);
+    m_label->setBuddy(m_edtKey);
+    m_btnDel->setObjectName(QStringLiteral("BtnComDel"));
+    m_btnDel->setAccessibleName(QStringLiteral("删除"));
+    m_btnDel->setFixedSize(24, 24);
+    setFixedHeight(kRowHeight);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->addWidget(m_label);
+    row->addWidget(m_edtKey, 1);
+    row->addWidget(m_edtValue, 1);
+    row->addWidget(m_btnDel);
+    connect(m_btnDel, &QPushButton::clicked, this, &CPortItem::SlotDelClk);
+}
+
+void CPortItem::SetData(int key, int value)
+{
+    m_edtKey->setText(QString::number(key));
+    m_edtValue->setText(QString::number(value));
+}
+
+int CPortItem::ReadField(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    bool ok = false;
+    const int v = t.toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+int CPortItem::Key() const
+{
+    return ReadField(m_edtKey->text());
+}
+
+int CPortItem::Value() const
+{
+    return ReadField(m_edtValue->text());
+}
+
+void CPortItem::SlotDelClk()
+{
+    emit SigDel(this);
+}

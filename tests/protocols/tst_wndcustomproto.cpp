@@ -1,0 +1,191 @@
+#include "config/LocalConfig.h"
+#include "protocols/ProtocolMgr.h"
+#include "protocols/ui/WndCustomMatrixProto.h"
+#include "protocols/ui/WndCustomProto.h"
+#include "shell/ui/LucencyMsg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// The two protocol editors driven through their controls, on real files in a temporary data
+// folder (the working directory).
+class TestWndCustomProto : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static QString toast() { return CLucencyMsg::Instance()->Text(); }
+    static void resetToast() { CLucencyMsg::Instance()->ShowMsg(QString(), nullptr, 1); }
+
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        CLocalConfig::Instance()->LoadConfig();
+    }
+
+    void init()
+    {
+        QDir(m_dir.filePath("Protocol")).removeRecursively();
+        QDir(m_dir.filePath("ProtocolMatrix")).removeRecursively();
+        CProtocolStore(ProtocolKind::Screen).Save("Alpha", {{"factory", "TEMB"}, {"mix_screen", "AA,1out"}});
+        CProtocolStore(ProtocolKind::Screen).Save("Beta", {{"factory", "NEV"}, {"open_screen", "BB"}});
+        resetToast();
+    }
+
+    void controls()
+    {
+        CWndCustomProto screen;
+        QCOMPARE(screen.findChild<QLabel *>("LabDlgTitle")->text(), QStringLiteral("自定义屏幕协议"));
+        QCOMPARE(screen.findChildren<QLineEdit *>("EdtCustomProto").size(), 7);
+        QStringList labels;
+        for (QLabel *l : screen.findChildren<QLabel *>("LabCommDlg"))
+            labels << l->text();
+        QCOMPARE(labels, (QStringList {"协议列表", "协议名称", "协议厂家", "屏幕拼接", "屏幕开机", "屏幕关机",
+                                       "保存预案", "执行预案"}));
+        QStringList buttons;
+        for (QPushButton *b : screen.findChildren<QPushButton *>("LoginBtn"))
+            buttons << b->text();
+        QCOMPARE(buttons, (QStringList {"导出", "另存为", "删除", "关闭", "确认"}));
+        QCOMPARE(screen.ProtoList()->objectName(), QStringLiteral("CBCustomProto"));
+        QStringList items;
+        for (int i = 0; i < screen.ProtoList()->count(); ++i)
+            items << screen.ProtoList()->itemText(i);
+        QCOMPARE(items, (QStringList {"新增协议", "Alpha", "Beta"}));
+        QVERIFY(screen.HelpLabel()->text().contains("sum-1~n"));
+
+        CWndCustomMatrixProto matrix;
+        QCOMPARE(matrix.findChild<QLabel *>("LabDlgTitle")->text(), QStringLiteral("自定义矩阵协议"));
+        QCOMPARE(matrix.findChildren<QLineEdit *>("EdtCustomProto").size(), 9);
+        QCOMPARE(
+            matrix.HelpLabel()->text(),
+            QStringLiteral(
+                "自定义矩阵协议通配符说明：--默认都是两字节填充 1通道则是01，如果需要一字节填充则使用[ID1]\n"
+                "[ID] [ID1]    矩阵编号\n[IN] [IN1]    矩阵输入口\n[OUT] [OUT1]  矩阵输出口\n[NO] [NO1]    "
+                "预案编号\n"));
+    }
+
+    void selectingFillsAndNewEmpties()
+    {
+        CWndCustomProto w;
+        w.ProtoList()->setCurrentText("Alpha");
+        QCOMPARE(w.NameEdit()->text(), QStringLiteral("Alpha"));
+        QCOMPARE(w.FieldEdit("mix_screen")->text(), QStringLiteral("AA,1out"));
+        // Beta's file has every element (written by the store), so every edit follows it.
+        w.ProtoList()->setCurrentText("Beta");
+        QCOMPARE(w.FieldEdit("factory")->text(), QStringLiteral("NEV"));
+        QCOMPARE(w.FieldEdit("mix_screen")->text(), QString());
+        w.ProtoList()->setCurrentIndex(0);
+        QCOMPARE(w.NameEdit()->text(), QString());
+        QCOMPARE(w.FieldEdit("open_screen")->text(), QString());
+    }
+
+    void confirmRenamesReloadsAndHides()
+    {
+        CLocalConfig::Instance()->SetScreenProtocolName("Gamma");
+        CWndCustomProto w;
+        w.show();
+        w.ProtoList()->setCurrentText("Alpha");
+        w.NameEdit()->setText(" Gamma ");
+        w.FieldEdit("mix_screen")->setText("CC,2out");
+        QTest::mouseClick(w.Button(4), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(CProtocolStore(ProtocolKind::Screen).List(), (QStringList {"Beta", "Gamma"}));
+        QCOMPARE(CProtocolMgr::Instance()->GetMixScreen(), QStringLiteral("CC,2out"));
+        CLocalConfig::Instance()->SetScreenProtocolName(QString());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("confirm, no name") << 4 << "  "
+                                          << "Please enter a protocol name";
+        QTest::newRow("save as, no name") << 1 << ""
+                                          << "Please enter a protocol name";
+        QTest::newRow("save as, existing") << 1 << "Beta"
+                                           << "This agreement already exists, please confirm and save as";
+        QTest::newRow("confirm, path in name") << 4 << "../Beta"
+                                               << "A protocol name cannot contain";
+        QTest::newRow("export, new entry") << 0 << "Alpha"
+                                           << "Select the protocol you want to export";
+        QTest::newRow("delete, new entry") << 2 << "Alpha"
+                                           << "Select the protocol you want to delete";
+    }
+    void refusals()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        const QByteArray beta = readAll(m_dir.filePath("Protocol/Beta.data"));
+        CWndCustomProto w;
+        w.show();
+        w.NameEdit()->setText(name);
+        w.FieldEdit("factory")->setText("changed");
+        QTest::mouseClick(w.Button(button), Qt::LeftButton);
+        QVERIFY2(toast().startsWith(message), qPrintable(toast()));
+        QVERIFY(w.isVisible());
+        QCOMPARE(CProtocolStore(ProtocolKind::Screen).List(), (QStringList {"Alpha", "Beta"}));
+        QCOMPARE(readAll(m_dir.filePath("Protocol/Beta.data")), beta);
+    }
+
+    void exportAndDelete()
+    {
+        CWndCustomProto w;
+        w.ProtoList()->setCurrentText("Beta");
+        const QString target = m_dir.filePath("usb");
+        QVERIFY(QDir().mkpath(target));
+        w.ExportTo(target);
+        QCOMPARE(toast(), QStringLiteral("Protocol export successful"));
+        QCOMPARE(readAll(target + "/Beta.data"), readAll(m_dir.filePath("Protocol/Beta.data")));
+
+        QTest::mouseClick(w.Button(2), Qt::LeftButton);
+        QCOMPARE(CProtocolStore(ProtocolKind::Screen).List(), QStringList {"Alpha"});
+        QCOMPARE(w.ProtoList()->count(), 2);
+        QCOMPARE(w.ProtoList()->currentIndex(), 0);
+    }
+
+    void livePreview()
+    {
+        CWndCustomProto screen;
+        QTest::keyClicks(screen.FieldEdit("mix_screen"), "AA,1out,2out,sum1;BB,rows");
+        QVERIFY2(screen.PreviewLabel()->text().contains("屏幕拼接: aa 01 04 af | bb 02"),
+                 qPrintable(screen.PreviewLabel()->text()));
+        QTest::keyClicks(screen.FieldEdit("factory"), "NEV");
+        QTest::keyClicks(screen.FieldEdit("open_screen"), "D5,rows,cols");
+        QVERIFY(screen.PreviewLabel()->text().contains("屏幕开机: d5 02 02"));
+
+        CWndCustomMatrixProto matrix;
+        QTest::keyClicks(matrix.FieldEdit("change_over"), "[IN]V[OUT].");
+        QVERIFY2(matrix.PreviewLabel()->text().contains("矩阵切换: 01V02."),
+                 qPrintable(matrix.PreviewLabel()->text()));
+    }
+
+    void matrixConfirmWritesMatrixFolder()
+    {
+        CWndCustomMatrixProto w;
+        w.show();
+        w.NameEdit()->setText("M");
+        w.FieldEdit("change")->setText("1V3&");
+        QTest::mouseClick(w.Button(4), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        ProtocolFile::Fields fields;
+        QVERIFY(CProtocolStore(ProtocolKind::Matrix).Load("M", &fields).ok());
+        QCOMPARE(fields.value("change"), QStringLiteral("1V3&"));
+    }
+};
+
+QTEST_MAIN(TestWndCustomProto)
+#include "tst_wndcustomproto.moc"
