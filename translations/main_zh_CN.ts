@@ -25,5 +25,164 @@
     <message><source>Frame adjustment for this manufacturer&apos;s screen is not currently supported</source><translation>当前不支持对此厂家屏进行框架调整
 
 当前协议：%1</translation></message>
+    <message><source>
+
+Connect
+Device</source><translation>
+
+连接设备</translation></message>
+    <message><source>
+
+Disconnect
+Device</source><translation>
+
+断开连接</translation></message>
+    <message><source>
+
+Select
+Plan</source><translation>
+
+预案调取</translation></message>
+    <message><source>
+
+Save
+Plan</source><translation>
+
+预案保存</translation></message>
+    <message><source>
+
+Delete
+Plan</source><translation>
+
+预案删除</translation></message>
+    <message><source>
+
+Polling
+Plan</source><translation>
+
+预案轮询</translation></message>
+    <message><source>
+
+Comm
+Setting</source><translation>
+
+通信设置</translation></message>
+    <message><source>
+
+Splice
+Setting</source><translation>
+
+拼接设置</translation></message>
+    <message><source>
+
+Matrix
+Setting</source><translation>
+
+矩阵设置</translation></message>
+    <message><source>
+
+Open
+Screen</source><translation>
+
+屏幕开机</translation></message>
+    <message><source>
+
+Close
+Screen</source><translation>
+
+屏幕关机</translation></message>
+    <message><source>
+
+Timing
+Screen</source><translation>
+
+屏幕定时</translation></message>
+    <message><source>
+
+ID
+Setting</source><translation>
+
+屏幕ID</translation></message>
+    <message><source>
+
+Advance
+Setting</source><translation>
+
+高级设置</translation></message>
+    <message><source>
+
+Screen
+Subtitle</source><translation>
+
+屏幕字幕</translation></message>
+    <message><source>
+
+Image
+Adjust</source><translation>
+
+图像调整</translation></message>
+    <message><source>
+
+Frame
+Effect</source><translation>
+
+框架效果</translation></message>
+    <message><source>
+
+Help
+Text</source><translation>
+
+帮助说明</translation></message>
+    <message><source>
+
+Intelligent
+Control</source><translation>
+
+智能控制</translation></message>
+    <message><source>
+
+Screen
+Sync</source><translation>
+
+屏幕同步</translation></message>
+    <message><source>
+
+Screen
+Clear</source><translation>
+
+屏幕清除</translation></message>
+    <message><source>
+
+Processor
+Set</source><translation>
+
+处理器配置</translation></message>
+    <message><source>
+
+Select
+Wndows</source><translation>
+
+窗口选择</translation></message>
+    <message><source>Send</source><translation>发送</translation></message>
+    <message><source>Hex/Dec</source><translation>16/10进制</translation></message>
+    <message><source>Please enter the character to send</source><translation>请输入要发送的字符</translation></message>
+    <message><source>Hexadecimal command mode, format: 0A 00 01 11 CD FF</source><translation>16进制命令模式，格式：0a 00 01 11 cd ff</translation></message>
+    <message><source>Decimal command mode, format: 128 89 216 11 2 99</source><translation>10进制命令模式，格式：128 89 216 11 2 99</translation></message>
+    <message><source>%1connection fail</source><translation>%1打开失败</translation></message>
+    <message><source>The control screen is turned on</source><translation>已控制屏幕开机</translation></message>
+    <message><source>The control screen is turned off</source><translation>已控制屏幕关机</translation></message>
+    <message><source>Version: V1.3
+Date: %1</source><translation>软件版本：V1.3
+日期：%1</translation></message>
+    <message><source>Please connect the device first！</source><translation>请先连接设备！</translation></message>
+    <message><source>Currently no window！</source><translation>当前无窗口！</translation></message>
+</context>
+<context>
+    <name>CWndAdvancePwd</name>
+    <message><source>Advanced Permission Control</source><translation>高级权限控制</translation></message>
+    <message><source>PermissionPwd</source><translation>权限密码：</translation></message>
+    <message><source>Confirm</source><translation>确认</translation></message>
+    <message><source>Cancel</source><translation>关闭</translation></message>
+    <message><source>wrong password</source><translation>密码错误</translation></message>
 </context>
 </TS>

@@ -98,6 +98,9 @@ QString defaultText(const QString &key)
     for (int level = 1; level <= 3; ++level)
         if (key == referenceKey(level))
             return Passwords::DefaultReferenceHash(level);
+    for (int which = 1; which <= 2; ++which)
+        if (key == QStringLiteral("Advance/Code%1").arg(which))
+            return Passwords::DefaultAccessCodeHash(which);
     return QString();
 }
 
@@ -107,6 +110,11 @@ int readInt(const QSettings &s, const QString &key, int def)
     if (!s.contains(key))
         return def;
     return s.value(key).toString().trimmed().toInt();
+}
+
+QString accessCodeKey(int which)
+{
+    return QStringLiteral("Advance/Code%1").arg(which);
 }
 
 CLocalConfig *g_instance = nullptr;
@@ -147,6 +155,10 @@ void CLocalConfig::LoadConfig()
     }
     for (int level = 1; level <= 3; ++level) {
         const QString key = referenceKey(level);
+        m_texts[key] = s.value(key, defaultText(key)).toString();
+    }
+    for (int which = 1; which <= 2; ++which) {
+        const QString key = accessCodeKey(which);
         m_texts[key] = s.value(key, defaultText(key)).toString();
     }
 
@@ -191,6 +203,8 @@ QList<CLocalConfig::Entry> CLocalConfig::AllEntries() const
         addText(QString::fromLatin1(k.key), QString::fromUtf8(k.def));
     for (int level = 1; level <= 3; ++level)
         addText(referenceKey(level), defaultText(referenceKey(level)));
+    for (int which = 1; which <= 2; ++which)
+        addText(accessCodeKey(which), defaultText(accessCodeKey(which)));
     for (int n = 1; n <= kClockSlots; ++n) {
         addInt(clockKey(n, "Start"), 0);
         addText(clockKey(n, "OpenTime"), defaultText(clockKey(n, "OpenTime")));
@@ -245,6 +259,16 @@ QString CLocalConfig::GetReferenceHash(int level) const
 void CLocalConfig::SetReferenceHash(int level, const QString &hash)
 {
     setText(referenceKey(level), hash);
+}
+
+QString CLocalConfig::GetAccessCodeHash(int which) const
+{
+    return textValue(accessCodeKey(which));
+}
+
+void CLocalConfig::SetAccessCodeHash(int which, const QString &hash)
+{
+    setText(accessCodeKey(which), hash);
 }
 
 int CLocalConfig::GetBaudRate(int selector) const

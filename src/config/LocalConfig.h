@@ -63,6 +63,10 @@ public:
     QString GetReferenceHash(int level) const;
     void SetReferenceHash(int level, const QString &hash);
 
+    // Salted hashes of the maintenance access codes (1 unlock maintenance, 2 weekly timer).
+    QString GetAccessCodeHash(int which) const;
+    void SetAccessCodeHash(int which, const QString &hash);
+
     int GetSerialOpen() const { return intValue("Sercial/Open"); }
     void SetSerialOpen(int v) { setInt("Sercial/Open", v); }
     QString GetSerialName() const { return textValue("Sercial/Name"); }

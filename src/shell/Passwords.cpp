@@ -75,4 +75,17 @@ QString DefaultReferenceHash(int level)
     }
 }
 
+QString DefaultAccessCodeHash(int which)
+{
+    // The installers' codes; change them with "wallctl passwd maintenance|timing".
+    switch (which) {
+    case 1:
+        return QStringLiteral("pbkdf2-sha256$20000$yvOTioUTHHmq2v9W3mlOqg==$Sm9aLoyQklnrHv94I43S8oNtNoxVSbIDS3wPKSSb0Q0=");
+    case 2:
+        return QStringLiteral("pbkdf2-sha256$20000$opqVbFw3YFPgq/HuRw9oLQ==$B4FAncIf2P5rPzuHQ4cW60yqr56cR05CUe56iwj/MZ4=");
+    default:
+        return QString();
+    }
+}
+
 } // namespace Passwords

@@ -14,6 +14,8 @@ QString HashWithSalt(const QString &password, const QByteArray &salt, int iterat
 bool Verify(const QString &password, const QString &storedHash);
 // Hash of the shipped default password of a rights level (1 operator, 2 admin, 3 factory).
 QString DefaultReferenceHash(int level);
+// Hash of the shipped default maintenance access code (1 unlock maintenance, 2 weekly timer).
+QString DefaultAccessCodeHash(int which);
 bool ConstantTimeEquals(const QByteArray &a, const QByteArray &b);
 
 } // namespace Passwords

@@ -37,11 +37,15 @@ int runPasswd(const QStringList &args)
 {
     const QString cmd = QStringLiteral("passwd");
     if (args.size() != 1)
-        return Fail(cmd, QStringLiteral("usage: wallctl passwd operator|admin|factory"), Usage);
-    const QStringList levels {QStringLiteral("operator"), QStringLiteral("admin"), QStringLiteral("factory")};
+        return Fail(cmd, QStringLiteral("usage: wallctl passwd operator|admin|factory|maintenance|timing"), Usage);
+    const QStringList levels {QStringLiteral("operator"), QStringLiteral("admin"), QStringLiteral("factory"),
+                              QStringLiteral("maintenance"), QStringLiteral("timing")};
     const int level = levels.indexOf(args.first()) + 1;
     if (level == 0)
-        return Fail(cmd, QStringLiteral("unknown rights level \"%1\" (operator, admin or factory)").arg(args.first()), Usage);
+        return Fail(cmd,
+                    QStringLiteral("unknown password \"%1\" (operator, admin, factory, maintenance or timing)")
+                        .arg(args.first()),
+                    Usage);
 
     // Read from standard input so scripts can pipe it; never from the command line, where
     // it would stand in the process list and the shell history.
@@ -49,13 +53,17 @@ int runPasswd(const QStringList &args)
     static const QRegularExpression allowed(QStringLiteral("^[\\d_a-zA-Z\\+\\.!]{1,20}$"));
     if (!allowed.match(password).hasMatch())
         return Fail(cmd, QStringLiteral("a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
-    CLocalConfig::Instance()->SetReferenceHash(level, Passwords::Hash(password));
+    if (level <= 3)
+        CLocalConfig::Instance()->SetReferenceHash(level, Passwords::Hash(password));
+    else
+        CLocalConfig::Instance()->SetAccessCodeHash(level - 3, Passwords::Hash(password));
     Out(QStringLiteral("%1 password changed").arg(args.first()));
     return Ok;
 }
 
-Registrar reg({QStringLiteral("passwd"), QStringLiteral("passwd operator|admin|factory"),
-               QStringLiteral("Set a login password (read from standard input); only its salted hash is stored."),
+Registrar reg({QStringLiteral("passwd"), QStringLiteral("passwd operator|admin|factory|maintenance|timing"),
+               QStringLiteral("Set a login password or a maintenance access code (read from standard input); "
+                              "only its salted hash is stored."),
                runPasswd});
 
 } // namespace

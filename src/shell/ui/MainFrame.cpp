@@ -1,6 +1,7 @@
 #include "shell/ui/MainFrame.h"
 
 #include "config/LocalConfig.h"
+#include "protocols/ProtocolFile.h"
 #include "shell/ui/SkinManager.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"
@@ -48,9 +49,13 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::loadProtocols()
 {
-    // PROTOCOLS: load the screen protocol named by Mix_Protocol/Name and then the matrix
-    // protocol named by Matrix_Protocol/Name into CProtocolMgr here, once the loaders of
-    // src/protocols are in the tree. A missing or unreadable file leaves the protocol empty.
+    // The screen protocol, then the matrix protocol; a missing or unreadable file leaves the
+    // protocol empty.
+    CLocalConfig *config = CLocalConfig::Instance();
+    if (!config->GetScreenProtocolName().isEmpty())
+        CProtocolStore(ProtocolKind::Screen).LoadIntoManager(config->GetScreenProtocolName());
+    if (!config->GetMatrixProtocolName().isEmpty())
+        CProtocolStore(ProtocolKind::Matrix).LoadIntoManager(config->GetMatrixProtocolName());
 }
 
 void CMainFrame::start()

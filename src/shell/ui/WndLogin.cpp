@@ -157,8 +157,9 @@ void CWndLogin::SlotBtnLoginClicked()
     main->ApplyRights(rights.admin, rights.super);
     main->ApplyMode(mode);
     main->show();
-    // SHELL: in processor mode the main window connects at once here, as if BtnConnect had been
-    // pressed (main->SlotBtnConnectClicked()), once the main window has its link controls.
+    // A processor terminal connects at once, as if BtnConnect had been pressed.
+    if (mode == CMainFrame::ModeProcessor)
+        main->SlotBtnConnectClicked();
 
     if (config->GetScreenProtocolName().isEmpty())
         ShowLucencyMsg(tr("It has been detected that you have not configured the screen protocol, please "

@@ -74,6 +74,7 @@ CWndMain::CWndMain(QWidget *parent)
     connect(m_btnMax, &QPushButton::clicked, this, &CWndMain::SlotBtnMaxClicked);
     connect(m_btnRestore, &QPushButton::clicked, this, &CWndMain::SlotBtnRestoreClicked);
 
+    buildWorkspace();
     updateTitle();
     updateWindowButtons();
     retranslateUi();
@@ -105,12 +106,20 @@ void CWndMain::ApplyRights(bool admin, bool super)
 {
     m_admin = admin;
     m_super = super;
+    m_toolbar.ApplyRights(admin, super);
+    applyToolbar();
 }
 
 void CWndMain::ApplyMode(int mode)
 {
     m_mode = mode == CMainFrame::ModeProcessor ? CMainFrame::ModeProcessor : CMainFrame::ModeControlSystem;
+    // The toolbar rules depend on the mode from the start: rebuild them, rights first.
+    m_toolbar = MainWindowRules::ToolbarState(m_mode == CMainFrame::ModeProcessor);
+    m_toolbar.ApplyRights(m_admin, m_super);
+    m_toolbar.ApplyMode();
+    applyToolbar();
     updateTitle();
+    updateCommandPlaceholder();
 }
 
 void CWndMain::retranslateUi()
@@ -159,8 +168,10 @@ void CWndMain::SlotBtnRestoreClicked()
 
 void CWndMain::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        retranslateWorkspace();
+    }
     else if (event->type() == QEvent::WindowStateChange)
         updateWindowButtons();
     CMovableWidget::changeEvent(event);

@@ -1,9 +1,25 @@
 #pragma once
 
+#include "link/ProcessorProtocol.h"
+#include "shell/MainWindowRules.h"
 #include "shell/ui/MovableWidget.h"
 
+#include <QElapsedTimer>
+#include <QMap>
+#include <QSet>
+
+class CCommunProc;
+class CProcessorLinkUp;
+class CWndAdvancePwd;
+class CWndCommunSet;
+class QAction;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 // The operator's workspace after login: a frameless, resizable window with its own title bar
@@ -29,20 +45,126 @@ public:
     // The area below the title bar; the workspace is built into it.
     QWidget *Body() const { return m_body; }
 
+    using Control = MainWindowRules::Control;
+    QPushButton *ToolbarButton(Control c) const;
+    // Declares that the window behind a toolbar button is part of the console; until then
+    // the button stays hidden whatever the rules say.
+    void RegisterTarget(Control c)
+    {
+        m_targets.insert(c);
+        applyToolbar();
+    }
+    bool IsConnected() const;
+    bool IsHexMode() const { return m_hexMode; }
+    QPlainTextEdit *CommandLog() const { return m_edtCmdLog; }
+    QLineEdit *CommandLine() const { return m_edtCmdSend; }
+    QLabel *StatusLine() const { return m_labOptStat; }
+    QStackedWidget *WallArea() const { return m_wallStack; }
+    QStackedWidget *TreeArea() const { return m_treeStack; }
+    CProcessorLinkUp *LinkUp() const { return m_linkUp; }
+    CWndCommunSet *CommunSetDialog() const { return m_wndCommunSet; }
+    CWndAdvancePwd *AdvancePwdDialog() const { return m_wndAdvancePwd; }
+    QList<ProcessorProtocol::InputCardRecord> Cards() const { return m_cards; }
+    // The help menu as it would pop up now (rebuilt at every click).
+    QMenu *BuildHelpMenu();
+    void SwitchLanguage();
+
 public slots:
+    void SlotBtnConnectClicked();
     void SlotBtnCloseClicked();
     void SlotBtnMinClicked();
     void SlotBtnMaxClicked();
     void SlotBtnRestoreClicked();
+    void SlotBtnCmdSendClicked();
+    void SlotBtnHexChangeClicked();
+    void SlotBtnDisconnectClicked();
+    void SlotBtnCommunicationClicked();
+    void SlotBtnUserClicked();
+    void SlotBtnOpenScreenClicked();
+    void SlotBtnCloseScreenClicked();
+    void SlotBtnHelpClicked();
+    void SlotBtnIotClicked();
+    void SlotBtnSyncClicked();
+    void SlotBtnClearScreenClicked();
+    void SlotShowClockSet();
+    void SlotAdvancePwdConfirm();
+    void SlotCommunSetConfirm();
+    void SlotMenuHelpClick(QAction *action);
+    void SlotOutputCmdPrint(const QString &str);
+    void SlotTcpConnect();
+    void SlotTcpDisconnect();
+    void SlotRecvResponse(const QString &strRsp);
+    void SlotComErr(int code);
+    void SlotProcesserComTestTimeout();
+    void SlotTcpCheckConnectTimeout();
+
+signals:
+    // Routes of the reply dispatcher and the link for the wall picture, the source tree and
+    // the dialogs that take replies.
+    void SigLinkStateChanged(bool connected);
+    void SigCardReceived(const ProcessorProtocol::InputCardRecord &card);
+    void SigCardsCleared();
+    void SigCanvasCleared();
+    void SigWallLayoutChanged();
+    void SigWindowSynced(const ProcessorProtocol::WinSyncRecord &window);
+    void SigVersionReply(const QString &reply);
+    void SigNetworkReply(const QString &reply);
+    void SigShowBoardVersion();
+    // A supported screen-maintenance button was pressed.
+    void SigScreenMaintenance(MainWindowRules::Control button);
 
 protected:
     void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void retranslateUi();
     void updateTitle();
     void updateWindowButtons();
+
+    void buildWorkspace();
+    void retranslateWorkspace();
+    void applyToolbar();
+    bool hasTarget(Control c) const;
+    void updateCommandPlaceholder();
+    void setStatus(const QString &chinese);
+    void enterConnected();
+    void onTcpError(const QString &error);
+    void retryTcp();
+    void onProcessorConfirmed();
+    void resetProcessorState();
+    void switchScreens(bool on);
+    void screenMaintenanceClicked(Control c);
+    void setWallEnabled(bool on);
+
+    CCommunProc *m_link = nullptr;
+    CProcessorLinkUp *m_linkUp = nullptr;
+    MainWindowRules::ToolbarState m_toolbar {false};
+    QMap<Control, QPushButton *> m_buttons;
+    QSet<Control> m_targets;
+    QLabel *m_funcSeparators[2] = {nullptr, nullptr};
+    QLabel *m_logSeparator = nullptr;
+    QPlainTextEdit *m_edtCmdLog = nullptr;
+    QLineEdit *m_edtCmdSend = nullptr;
+    QPushButton *m_btnCmdSend = nullptr;
+    QPushButton *m_btnHexChange = nullptr;
+    QLabel *m_labOptStat = nullptr;
+    QStackedWidget *m_wallStack = nullptr;
+    QStackedWidget *m_treeStack = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QTimer *m_tcpConnectTimer = nullptr;
+    QTimer *m_tcpRetryTimer = nullptr;
+    QTimer *m_resizeSyncTimer = nullptr;
+    QElapsedTimer m_tcpAttemptClock;
+    CWndCommunSet *m_wndCommunSet = nullptr;
+    CWndAdvancePwd *m_wndAdvancePwd = nullptr;
+    QList<ProcessorProtocol::InputCardRecord> m_cards;
+    MainWindowRules::Transport m_transport = MainWindowRules::Transport::Tcp;
+    bool m_connected = false;
+    bool m_tcpAttempting = false;
+    bool m_hexMode = true;
+    bool m_languageSwitched = false;
 
     QLabel *m_labLogo;
     QLabel *m_labTitle;

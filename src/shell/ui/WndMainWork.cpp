@@ -1,0 +1,710 @@
+// The main window's workspace: toolbar, console, link handling and reply dispatch.
+#include "shell/ui/WndMain.h"
+
+#include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "link/ProcessorLinkUp.h"
+#include "link/ProcessorProtocol.h"
+#include "link/ui/WndCommunSet.h"
+#include "protocols/ProtocolLink.h"
+#include "protocols/ProtocolMgr.h"
+#include "shell/Language.h"
+#include "shell/ui/LucencyMsg.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/WndAdvancePwd.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using MainWindowRules::Control;
+namespace PP = ProcessorProtocol;
+
+namespace {
+
+constexpr int kTcpConnectTimeoutMs = 2000;
+// A refused or failed attempt is tried again at this pace until the link comes up or the
+// operator gives up, so a processor switched on late is still found.
+constexpr int kTcpRetryMs = 1000;
+constexpr int kTcpRetryWindowMs = 60000;
+// A resize storm sends one window query, not one per step.
+constexpr int kResizeSyncDelayMs = 200;
+
+const char *const kScrollStyle =
+    "QScrollBar{background:transparent; width: 8px;}QScrollBar::handle{background:#DEE2E6; "
+    "border-radius:4px; min-height: 20px;}QScrollBar::handle:hover{background:gray;}"
+    "QScrollBar::sub-line{background:transparent;}QScrollBar::add-line{background:transparent;}";
+
+} // namespace
+
+void CWndMain::buildWorkspace()
+{
+    m_link = CCommunProc::Instance();
+    m_linkUp = new CProcessorLinkUp(m_link, this);
+
+    // Toolbar: every button with its object name; labels are set by retranslateWorkspace().
+    auto *toolbar = new QHBoxLayout;
+    toolbar->setContentsMargins(8, 4, 8, 4);
+    toolbar->setSpacing(2);
+    const Control order[] = {
+        Control::Connect,     Control::Disconnect,  Control::Commun,          Control::MixWall,
+        Control::Matrix,      Control::User,        Control::FuncSeparators,  Control::YuAn,
+        Control::SaveAs,      Control::Change,      Control::Cyclic,          Control::OpenScreen,
+        Control::CloseScreen, Control::ClockScreen, Control::IDSetScreen,     Control::Advance,
+        Control::ScreenText,  Control::ScreenPic,   Control::FrameSetScreens, Control::FrameSetProcessor,
+        Control::Download,    Control::ClearScreen, Control::WndSelect,       Control::UnderMachine,
+        Control::Iot,         Control::Help,        Control::AutoTest,
+    };
+    for (Control c : order) {
+        if (c == Control::FuncSeparators) {
+            for (QLabel *&sep : m_funcSeparators) {
+                sep = new QLabel(this);
+                sep->setObjectName(QStringLiteral("LabVSeparatorFunc"));
+                sep->setFixedWidth(2);
+                toolbar->addWidget(sep);
+            }
+            continue;
+        }
+        auto *b = new QPushButton(this);
+        b->setObjectName(MainWindowRules::ObjectName(c));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(72, 72);
+        toolbar->addWidget(b);
+        m_buttons.insert(c, b);
+    }
+    toolbar->addStretch(1);
+    auto *toolbarBox = new QWidget(this);
+    toolbarBox->setObjectName(QStringLiteral("MainToolBar"));
+    toolbarBox->setLayout(toolbar);
+
+    connect(m_buttons[Control::Connect], &QPushButton::clicked, this, &CWndMain::SlotBtnConnectClicked);
+    connect(m_buttons[Control::Disconnect], &QPushButton::clicked, this, &CWndMain::SlotBtnDisconnectClicked);
+    connect(m_buttons[Control::Commun], &QPushButton::clicked, this, &CWndMain::SlotBtnCommunicationClicked);
+    connect(m_buttons[Control::User], &QPushButton::clicked, this, &CWndMain::SlotBtnUserClicked);
+    connect(m_buttons[Control::OpenScreen], &QPushButton::clicked, this, &CWndMain::SlotBtnOpenScreenClicked);
+    connect(m_buttons[Control::CloseScreen], &QPushButton::clicked, this,
+            &CWndMain::SlotBtnCloseScreenClicked);
+    connect(m_buttons[Control::Help], &QPushButton::clicked, this, &CWndMain::SlotBtnHelpClicked);
+    connect(m_buttons[Control::Iot], &QPushButton::clicked, this, &CWndMain::SlotBtnIotClicked);
+    connect(m_buttons[Control::Download], &QPushButton::clicked, this, &CWndMain::SlotBtnSyncClicked);
+    connect(m_buttons[Control::ClearScreen], &QPushButton::clicked, this,
+            &CWndMain::SlotBtnClearScreenClicked);
+    for (Control c : {Control::IDSetScreen, Control::Advance, Control::ScreenText, Control::ScreenPic,
+                      Control::FrameSetScreens}) {
+        connect(m_buttons[c], &QPushButton::clicked, this, [this, c] { screenMaintenanceClicked(c); });
+    }
+
+    // Centre: the wall picture (processor canvas or screen grids) beside the source trees.
+    m_wallStack = new QStackedWidget(this);
+    m_wallStack->setObjectName(QStringLiteral("MainWallArea"));
+    m_treeStack = new QStackedWidget(this);
+    m_treeStack->setObjectName(QStringLiteral("MainUserTree"));
+    m_treeStack->setFixedWidth(240);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(8, 4, 8, 4);
+    middle->setSpacing(6);
+    middle->addWidget(m_treeStack);
+    auto *vsep = new QLabel(this);
+    vsep->setObjectName(QStringLiteral("LabVSeparator"));
+    vsep->setFixedWidth(2);
+    middle->addWidget(vsep);
+    middle->addWidget(m_wallStack, 1);
+
+    // Console: log pane, command line, status line.
+    m_logSeparator = new QLabel(this);
+    m_logSeparator->setObjectName(QStringLiteral("LabHSeparator"));
+    m_logSeparator->setFixedHeight(2);
+    m_edtCmdLog = new QPlainTextEdit(this);
+    m_edtCmdLog->setObjectName(QStringLiteral("EdtCmdLog"));
+    m_edtCmdLog->setReadOnly(true);
+    m_edtCmdLog->setMaximumBlockCount(5000);
+    m_edtCmdLog->setFixedHeight(140);
+    m_edtCmdLog->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollStyle));
+    m_edtCmdSend = new QLineEdit(this);
+    m_edtCmdSend->setObjectName(QStringLiteral("EdtCmdSend"));
+    m_btnCmdSend = new QPushButton(this);
+    m_btnCmdSend->setObjectName(QStringLiteral("BtnCmdSend"));
+    m_btnHexChange = new QPushButton(this);
+    m_btnHexChange->setObjectName(QStringLiteral("BtnHexChange"));
+    m_labOptStat = new QLabel(this);
+    m_labOptStat->setObjectName(QStringLiteral("LabOptStat"));
+    m_labOptStat->setText(QStringLiteral("状态：准备就绪"));
+    auto *cmdRow = new QHBoxLayout;
+    cmdRow->addWidget(m_edtCmdSend, 1);
+    cmdRow->addWidget(m_btnCmdSend);
+    cmdRow->addWidget(m_btnHexChange);
+    connect(m_btnCmdSend, &QPushButton::clicked, this, &CWndMain::SlotBtnCmdSendClicked);
+    connect(m_edtCmdSend, &QLineEdit::returnPressed, this, &CWndMain::SlotBtnCmdSendClicked);
+    connect(m_btnHexChange, &QPushButton::clicked, this, &CWndMain::SlotBtnHexChangeClicked);
+
+    auto *body = new QVBoxLayout(Body());
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(toolbarBox);
+    body->addLayout(middle, 1);
+    body->addWidget(m_logSeparator);
+    auto *console = new QVBoxLayout;
+    console->setContentsMargins(8, 4, 8, 4);
+    console->addWidget(m_edtCmdLog);
+    console->addLayout(cmdRow);
+    console->addWidget(m_labOptStat);
+    body->addLayout(console);
+
+    // Timers.
+    m_tcpConnectTimer = new QTimer(this);
+    m_tcpConnectTimer->setSingleShot(true);
+    m_tcpConnectTimer->setInterval(kTcpConnectTimeoutMs);
+    connect(m_tcpConnectTimer, &QTimer::timeout, this, &CWndMain::SlotTcpCheckConnectTimeout);
+    m_tcpRetryTimer = new QTimer(this);
+    m_tcpRetryTimer->setSingleShot(true);
+    m_tcpRetryTimer->setInterval(kTcpRetryMs);
+    connect(m_tcpRetryTimer, &QTimer::timeout, this, &CWndMain::retryTcp);
+    m_resizeSyncTimer = new QTimer(this);
+    m_resizeSyncTimer->setSingleShot(true);
+    m_resizeSyncTimer->setInterval(kResizeSyncDelayMs);
+    connect(m_resizeSyncTimer, &QTimer::timeout, this, [this] {
+        if (m_mode == CMainFrame::ModeProcessor && m_connected)
+            m_link->SendCmd(PP::WinSync());
+    });
+
+    // The link.
+    connect(m_link, &CCommunProc::SigOutputCmd, this, &CWndMain::SlotOutputCmdPrint);
+    connect(m_link, &CCommunProc::SigTcpConnect, this, &CWndMain::SlotTcpConnect);
+    connect(m_link, &CCommunProc::SigTcpDisConnect, this, &CWndMain::SlotTcpDisconnect);
+    connect(m_link, &CCommunProc::SigTcpError, this, &CWndMain::onTcpError);
+    connect(m_link, &CCommunProc::SigRecvRsp, this, &CWndMain::SlotRecvResponse);
+    connect(m_link, &CCommunProc::SigComErr, this, &CWndMain::SlotComErr);
+    connect(m_linkUp, &CProcessorLinkUp::SigTimeout, this, &CWndMain::SlotProcesserComTestTimeout);
+    connect(m_linkUp, &CProcessorLinkUp::SigLinkConfirmed, this, &CWndMain::onProcessorConfirmed);
+
+    // Dialogs, created once.
+    m_wndCommunSet = new CWndCommunSet;
+    connect(m_wndCommunSet, &CCommonDialog::SigConfirm, this, &CWndMain::SlotCommunSetConfirm);
+    m_wndAdvancePwd = new CWndAdvancePwd;
+    connect(m_wndAdvancePwd, &CWndAdvancePwd::SigConfirm, this, &CWndMain::SlotAdvancePwdConfirm);
+    connect(m_wndAdvancePwd, &CWndAdvancePwd::SigShowClockSet, this, &CWndMain::SlotShowClockSet);
+
+    m_toolbar = MainWindowRules::ToolbarState(false);
+    applyToolbar();
+    retranslateWorkspace();
+}
+
+void CWndMain::applyToolbar()
+{
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        bool visible = m_toolbar.isVisible(it.key());
+        // A button whose window is not part of this console yet stays hidden.
+        if (visible && !hasTarget(it.key()))
+            visible = false;
+        it.value()->setVisible(visible);
+    }
+    for (QLabel *sep : m_funcSeparators)
+        sep->setVisible(m_toolbar.isVisible(Control::FuncSeparators));
+    const bool log = m_toolbar.isVisible(Control::LogPane);
+    m_edtCmdLog->setVisible(log);
+    m_logSeparator->setVisible(log);
+    const bool cmd = m_toolbar.isVisible(Control::CmdSend);
+    m_edtCmdSend->setVisible(cmd);
+    m_btnCmdSend->setVisible(cmd);
+    m_btnHexChange->setVisible(m_toolbar.isVisible(Control::HexChange));
+}
+
+bool CWndMain::hasTarget(Control c) const
+{
+    switch (c) {
+    case Control::Connect:
+    case Control::Disconnect:
+    case Control::Commun:
+    case Control::User:
+    case Control::OpenScreen:
+    case Control::CloseScreen:
+    case Control::Help:
+    case Control::Iot:
+    case Control::Download:
+    case Control::ClearScreen: return true;
+    default: return m_targets.contains(c);
+    }
+}
+
+QPushButton *CWndMain::ToolbarButton(Control c) const
+{
+    return m_buttons.value(c);
+}
+
+void CWndMain::retranslateWorkspace()
+{
+    struct Label
+    {
+        Control c;
+        const char *text;
+    };
+    // Two blank lines leave room for the icon the style sheet puts above the text.
+    static const Label labels[] = {
+        {Control::Connect, QT_TR_NOOP("\n\nConnect\nDevice")},
+        {Control::Disconnect, QT_TR_NOOP("\n\nDisconnect\nDevice")},
+        {Control::YuAn, QT_TR_NOOP("\n\nSelect\nPlan")},
+        {Control::SaveAs, QT_TR_NOOP("\n\nSave\nPlan")},
+        {Control::Change, QT_TR_NOOP("\n\nDelete\nPlan")},
+        {Control::Cyclic, QT_TR_NOOP("\n\nPolling\nPlan")},
+        {Control::Commun, QT_TR_NOOP("\n\nComm\nSetting")},
+        {Control::MixWall, QT_TR_NOOP("\n\nSplice\nSetting")},
+        {Control::Matrix, QT_TR_NOOP("\n\nMatrix\nSetting")},
+        {Control::OpenScreen, QT_TR_NOOP("\n\nOpen\nScreen")},
+        {Control::CloseScreen, QT_TR_NOOP("\n\nClose\nScreen")},
+        {Control::ClockScreen, QT_TR_NOOP("\n\nTiming\nScreen")},
+        {Control::IDSetScreen, QT_TR_NOOP("\n\nID\nSetting")},
+        {Control::Advance, QT_TR_NOOP("\n\nAdvance\nSetting")},
+        {Control::ScreenText, QT_TR_NOOP("\n\nScreen\nSubtitle")},
+        {Control::ScreenPic, QT_TR_NOOP("\n\nImage\nAdjust")},
+        {Control::FrameSetScreens, QT_TR_NOOP("\n\nFrame\nEffect")},
+        {Control::FrameSetProcessor, QT_TR_NOOP("\n\nFrame\nEffect")},
+        {Control::Help, QT_TR_NOOP("\n\nHelp\nText")},
+        {Control::Iot, QT_TR_NOOP("\n\nIntelligent\nControl")},
+        {Control::Download, QT_TR_NOOP("\n\nScreen\nSync")},
+        {Control::ClearScreen, QT_TR_NOOP("\n\nScreen\nClear")},
+        {Control::WndSelect, QT_TR_NOOP("\n\nSelect\nWndows")},
+    };
+    for (const Label &l : labels) {
+        QPushButton *b = m_buttons.value(l.c);
+        b->setText(tr(l.text));
+        b->setAccessibleName(b->text().simplified());
+    }
+    // These two exist in Chinese only.
+    m_buttons[Control::User]->setText(QStringLiteral("\n\n用户管理"));
+    m_buttons[Control::AutoTest]->setText(QStringLiteral("\n\n自动测试"));
+    // The processor set-up button reads "处理器设置" until the first language switch.
+    m_buttons[Control::UnderMachine]->setText(m_languageSwitched ? tr("\n\nProcessor\nSet")
+                                                                 : (CLocalConfig::Instance()->IsEnglish()
+                                                                        ? tr("\n\nProcessor\nSet")
+                                                                        : QStringLiteral("\n\n处理器设置")));
+    for (Control c : {Control::User, Control::AutoTest, Control::UnderMachine})
+        m_buttons[c]->setAccessibleName(m_buttons[c]->text().simplified());
+
+    m_btnCmdSend->setText(tr("Send"));
+    m_btnHexChange->setText(tr("Hex/Dec"));
+    updateCommandPlaceholder();
+    m_labOptStat->setText(
+        MainWindowRules::TranslateStatus(m_labOptStat->text(), CLocalConfig::Instance()->IsEnglish()));
+}
+
+void CWndMain::updateCommandPlaceholder()
+{
+    if (m_mode == CMainFrame::ModeProcessor)
+        m_edtCmdSend->setPlaceholderText(tr("Please enter the character to send"));
+    else if (m_hexMode)
+        m_edtCmdSend->setPlaceholderText(tr("Hexadecimal command mode, format: 0A 00 01 11 CD FF"));
+    else
+        m_edtCmdSend->setPlaceholderText(tr("Decimal command mode, format: 128 89 216 11 2 99"));
+}
+
+void CWndMain::setStatus(const QString &chinese)
+{
+    m_labOptStat->setText(MainWindowRules::TranslateStatus(chinese, CLocalConfig::Instance()->IsEnglish()));
+}
+
+// ---- connecting -------------------------------------------------------------------------------
+
+void CWndMain::SlotBtnConnectClicked()
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    const bool processor = m_mode == CMainFrame::ModeProcessor;
+    m_link->SetDeviceMode(processor ? CCommunProc::ModeProcessor : CCommunProc::ModeControlSystem);
+    if (cfg->GetSerialOpen() != 1) {
+        m_transport = MainWindowRules::Transport::Tcp;
+        m_tcpAttempting = true;
+        m_tcpAttemptClock.start();
+        m_tcpConnectTimer->start();
+        m_link->ConnectTcp(cfg->GetNetIP(), static_cast<quint16>(cfg->GetNetPort()));
+        return;
+    }
+    m_transport = MainWindowRules::Transport::Serial;
+    const QString name = cfg->GetSerialName();
+    const bool ok = m_link->OpenSerial(name, cfg->GetBaudRate(processor ? 1 : 0));
+    setStatus(QStringLiteral("串口状态: [%1]").arg(name) +
+              (ok ? QStringLiteral("已连接") : QStringLiteral("打开失败")));
+    if (!ok) {
+        ShowLucencyMsg(tr("%1connection fail").arg(name), this, 3);
+        return;
+    }
+    enterConnected();
+}
+
+void CWndMain::SlotTcpConnect()
+{
+    m_tcpConnectTimer->stop();
+    m_tcpRetryTimer->stop();
+    m_tcpAttempting = false;
+    setStatus(QStringLiteral("网络状态: [TCP]已连接"));
+    enterConnected();
+}
+
+void CWndMain::enterConnected()
+{
+    m_connected = true;
+    setWallEnabled(true);
+    m_toolbar.Connected(m_transport, CMainFrame::Instance()->IsSuper(),
+                        CLocalConfig::Instance()->IsEnglish());
+    applyToolbar();
+    if (m_mode == CMainFrame::ModeProcessor)
+        m_linkUp->SlotTransportUp();
+    emit SigLinkStateChanged(true);
+}
+
+void CWndMain::SlotBtnDisconnectClicked()
+{
+    m_tcpAttempting = false;
+    m_tcpRetryTimer->stop();
+    m_tcpConnectTimer->stop();
+    if (m_transport == MainWindowRules::Transport::Tcp) {
+        m_link->DisconnectTcp();
+        setStatus(QStringLiteral("网络状态: [TCP]未连接"));
+    } else {
+        m_link->CloseSerial();
+        setStatus(QStringLiteral("串口状态: [%1]").arg(CLocalConfig::Instance()->GetSerialName()) +
+                  QStringLiteral("未连接"));
+    }
+    m_connected = false;
+    m_linkUp->SlotTransportDown();
+    setWallEnabled(false);
+    m_toolbar.Disconnected();
+    applyToolbar();
+    if (m_mode == CMainFrame::ModeProcessor) {
+        resetProcessorState();
+        CMainFrame::Instance()->SetMaintenanceUnlocked(false);
+    }
+    emit SigLinkStateChanged(false);
+}
+
+void CWndMain::SlotTcpDisconnect()
+{
+    if (m_transport != MainWindowRules::Transport::Tcp)
+        return;
+    setStatus(QStringLiteral("网络状态: [TCP]未连接"));
+    // The link dropped under a connected window: show it at once.
+    if (m_connected)
+        SlotBtnDisconnectClicked();
+}
+
+void CWndMain::onTcpError(const QString &error)
+{
+    qDebug() << "tcp error:" << error;
+    if (m_connected) {
+        SlotTcpDisconnect();
+        return;
+    }
+    if (m_tcpAttempting && m_tcpAttemptClock.elapsed() < kTcpRetryWindowMs)
+        m_tcpRetryTimer->start();
+    else
+        m_tcpAttempting = false;
+}
+
+void CWndMain::retryTcp()
+{
+    if (!m_tcpAttempting || m_connected)
+        return;
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    m_link->ConnectTcp(cfg->GetNetIP(), static_cast<quint16>(cfg->GetNetPort()));
+}
+
+void CWndMain::SlotTcpCheckConnectTimeout()
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    // The attempt itself goes on; a late connection still switches to connected.
+    ShowLucencyMsg(
+        QStringLiteral("网络连接[%1:%2]超时，请检查配置").arg(cfg->GetNetIP()).arg(cfg->GetNetPort()), this,
+        5);
+}
+
+void CWndMain::SlotProcesserComTestTimeout()
+{
+    ShowLucencyMsg(QStringLiteral("处理器连接超时，请检查配置"), this, 5);
+    if (m_connected)
+        SlotBtnDisconnectClicked();
+}
+
+void CWndMain::SlotComErr(int code)
+{
+    if (code != 0) {
+        ShowLucencyMsg(QStringLiteral("串口连接错误[%1]").arg(code), this, 10);
+        if (m_connected)
+            SlotBtnDisconnectClicked();
+    } else {
+        ShowLucencyMsg(QStringLiteral("串口连接恢复正常"), this, 3);
+    }
+}
+
+bool CWndMain::IsConnected() const
+{
+    return m_connected;
+}
+
+// ---- replies ----------------------------------------------------------------------------------
+
+void CWndMain::SlotOutputCmdPrint(const QString &str)
+{
+    m_edtCmdLog->appendPlainText(str);
+}
+
+void CWndMain::SlotRecvResponse(const QString &strRsp)
+{
+    m_edtCmdLog->appendPlainText(QStringLiteral("recv:%1").arg(strRsp));
+    qDebug().noquote() << "recv rsp:" << strRsp;
+
+    const PP::ReplyKind kind = PP::Classify(strRsp);
+    switch (kind) {
+    case PP::ReplyKind::ReadCard:
+        if (auto card = PP::ParseReadCard(strRsp)) {
+            m_cards.append(*card);
+            emit SigCardReceived(*card);
+        }
+        break;
+    case PP::ReplyKind::ReadVer: emit SigVersionReply(strRsp); break;
+    case PP::ReplyKind::ReadConfig:
+        if (auto wall = PP::ParseReadConfig(strRsp)) {
+            CLocalConfig::Instance()->SetWallRow(CLocalConfig::WallMain, wall->rows);
+            CLocalConfig::Instance()->SetWallCol(CLocalConfig::WallMain, wall->cols);
+            emit SigWallLayoutChanged();
+        }
+        break;
+    case PP::ReplyKind::WinSync:
+        if (auto win = PP::ParseWinSync(strRsp))
+            emit SigWindowSynced(*win);
+        break;
+    case PP::ReplyKind::Com: m_linkUp->SlotReply(strRsp); break;
+    case PP::ReplyKind::NetworkRead: emit SigNetworkReply(strRsp); break;
+    case PP::ReplyKind::Unknown: break;
+    default: ShowLucencyMsg(PP::EdidToast(kind), this, 2); break;
+    }
+}
+
+void CWndMain::onProcessorConfirmed()
+{
+    // The processor answered: start from its own state. Card list and tree are rebuilt by
+    // the "<readcard>" that follows.
+    emit SigWallLayoutChanged();
+    m_cards.clear();
+    emit SigCardsCleared();
+}
+
+void CWndMain::resetProcessorState()
+{
+    m_cards.clear();
+    emit SigCardsCleared();
+    emit SigCanvasCleared();
+}
+
+// ---- console ----------------------------------------------------------------------------------
+
+void CWndMain::SlotBtnCmdSendClicked()
+{
+    const QString text = m_edtCmdSend->text().trimmed();
+    if (text.isEmpty())
+        return;
+    if (m_mode == CMainFrame::ModeProcessor)
+        m_link->SendCmd(text);
+    else if (m_hexMode)
+        m_link->SendHexText(text);
+    else
+        m_link->SendDecimalText(text);
+}
+
+void CWndMain::SlotBtnHexChangeClicked()
+{
+    m_hexMode = !m_hexMode;
+    m_edtCmdSend->clear();
+    updateCommandPlaceholder();
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+void CWndMain::SlotBtnCommunicationClicked()
+{
+    m_wndCommunSet->SetDeviceMode(m_mode == CMainFrame::ModeProcessor ? 1 : 0);
+    m_wndCommunSet->Fill();
+    m_wndCommunSet->show();
+    m_wndCommunSet->raise();
+}
+
+void CWndMain::SlotCommunSetConfirm()
+{
+    // The link settings apply at the next connection.
+}
+
+void CWndMain::SlotBtnUserClicked() {}
+
+void CWndMain::SlotBtnIotClicked()
+{
+    ShowLucencyMsg(QStringLiteral("温馨提示：\n请联系厂家开放此功能！"), this, 3);
+}
+
+void CWndMain::SlotBtnSyncClicked()
+{
+    emit SigCanvasCleared();
+    m_link->SendCmd(PP::WinSync());
+}
+
+void CWndMain::SlotBtnClearScreenClicked()
+{
+    emit SigCanvasCleared();
+    m_link->SendCmd(PP::Clear());
+}
+
+void CWndMain::SlotBtnOpenScreenClicked()
+{
+    switchScreens(true);
+}
+
+void CWndMain::SlotBtnCloseScreenClicked()
+{
+    switchScreens(false);
+}
+
+void CWndMain::switchScreens(bool on)
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    CProtocolSender *sender = ProtocolLink::Instance();
+    const int rows = cfg->GetWallRow(CLocalConfig::WallMain);
+    const int cols = cfg->GetWallCol(CLocalConfig::WallMain);
+    if (m_mode == CMainFrame::ModeProcessor) {
+        // The processor's serial line runs faster than the screens: their frames carry 9600.
+        on ? sender->ScreenOpen(rows, cols, 9600) : sender->ScreenClose(rows, cols, 9600);
+        ShowLucencyMsg(on ? tr("The control screen is turned on") : tr("The control screen is turned off"),
+                       this, 2);
+    } else {
+        on ? sender->ScreenOpen(rows, cols, 0) : sender->ScreenClose(rows, cols, 0);
+    }
+}
+
+void CWndMain::screenMaintenanceClicked(Control c)
+{
+    const QString factory = CProtocolMgr::Instance()->GetScreenFactory();
+    if (!MainWindowRules::IsSupported(c, factory)) {
+        ShowLucencyMsg(
+            MainWindowRules::NotSupportedMessage(c, CLocalConfig::Instance()->GetScreenProtocolName()), this,
+            5);
+        return;
+    }
+    emit SigScreenMaintenance(c);
+}
+
+// ---- help menu --------------------------------------------------------------------------------
+
+void CWndMain::SlotBtnHelpClicked()
+{
+    QMenu *menu = BuildHelpMenu();
+    menu->popup(QCursor::pos());
+}
+
+QMenu *CWndMain::BuildHelpMenu()
+{
+    delete m_helpMenu;
+    m_helpMenu = new QMenu(this);
+    connect(m_helpMenu, &QMenu::triggered, this, &CWndMain::SlotMenuHelpClick);
+    const bool processor = m_mode == CMainFrame::ModeProcessor;
+    for (MainWindowRules::HelpEntry e :
+         MainWindowRules::HelpMenu(processor, m_connected, CMainFrame::Instance()->IsMaintenanceUnlocked())) {
+        if (e == MainWindowRules::HelpEntry::Separator) {
+            m_helpMenu->addSeparator();
+            continue;
+        }
+        // An entry whose window is not part of this console yet is left out.
+        if (e == MainWindowRules::HelpEntry::BoardVersion && !m_targets.contains(Control::UnderMachine))
+            continue;
+        QAction *a = m_helpMenu->addAction(MainWindowRules::HelpEntryText(e));
+        a->setData(static_cast<int>(e));
+    }
+    return m_helpMenu;
+}
+
+void CWndMain::SlotMenuHelpClick(QAction *action)
+{
+    using H = MainWindowRules::HelpEntry;
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    switch (static_cast<H>(action->data().toInt())) {
+    case H::UserManual:
+        if (!cfg->GetReadme().isEmpty())
+            ShowLucencyMsg(cfg->GetReadme(), this, 10);
+        QDesktopServices::openUrl(QUrl(MainWindowRules::ManualUrl(
+            QDir::currentPath(), m_mode == CMainFrame::ModeProcessor, cfg->IsEnglish())));
+        break;
+    case H::BoardVersion: emit SigShowBoardVersion(); break;
+    case H::FactoryReset:
+        cfg->ClearProcessorPlanNames();
+        m_link->SendCmd(PP::Reset());
+        ShowLucencyMsg(QStringLiteral("等待5秒钟后，设备将自动重新启动，并恢复到出厂配置"), this, 5);
+        break;
+    case H::ResetRemarks:
+        cfg->ClearRemarks();
+        m_cards.clear();
+        emit SigCardsCleared();
+        m_link->SendCmd(PP::ReadCard());
+        break;
+    case H::AllowMaintenance:
+        m_wndAdvancePwd->Fill();
+        m_wndAdvancePwd->show();
+        m_wndAdvancePwd->raise();
+        break;
+    case H::Language: SwitchLanguage(); break;
+    case H::Version:
+        ShowLucencyMsg(tr("Version: V1.3\nDate: %1").arg(QStringLiteral("Jul 16 2022")), this, 5);
+        break;
+    case H::Separator: break;
+    }
+}
+
+void CWndMain::SwitchLanguage()
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    cfg->SetLanguage(cfg->IsEnglish() ? 0 : 1);
+    m_languageSwitched = true;
+    // Every open window re-sets its texts on the LanguageChange this posts.
+    Language::Apply(Language::ConfiguredLocale());
+    retranslateWorkspace();
+}
+
+void CWndMain::SlotAdvancePwdConfirm()
+{
+    if (m_mode == CMainFrame::ModeProcessor)
+        CMainFrame::Instance()->SetMaintenanceUnlocked(true);
+    m_toolbar.MaintenanceUnlocked();
+    applyToolbar();
+}
+
+void CWndMain::SlotShowClockSet()
+{
+    m_toolbar.ShowClockSet();
+    applyToolbar();
+}
+
+// ---- window events ----------------------------------------------------------------------------
+
+void CWndMain::resizeEvent(QResizeEvent *event)
+{
+    CMovableWidget::resizeEvent(event);
+    if (m_mode == CMainFrame::ModeProcessor) {
+        emit SigWallLayoutChanged();
+        m_resizeSyncTimer->start();
+    }
+}
+
+void CWndMain::setWallEnabled(bool on)
+{
+    // The wall pictures take gestures only while a device is connected.
+    m_wallStack->setEnabled(on);
+}
