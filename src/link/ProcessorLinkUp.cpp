@@ -9,6 +9,8 @@ CProcessorLinkUp::CProcessorLinkUp(SendFn send, QObject *parent)
     : QObject(parent), m_send(std::move(send)), m_timer(new QTimer(this))
 {
     m_timer->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the processor gets its full time to answer.
+    m_timer->setTimerType(Qt::PreciseTimer);
     m_timer->setInterval(kTestIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &CProcessorLinkUp::onTimeout);
 }
