@@ -5,6 +5,10 @@ const QByteArray SimLink::kGarbage = QByteArray("zq\x00\xfe~\x81", 6);
 namespace {
 // A matrix text without terminator ends when the line stays quiet this long.
 constexpr int kIdleMs = 60;
+// A frame or command cut short is given up only after this much silence.
+constexpr int kStaleMs = 1000;
+// Gap between the bytes of a split reply: long enough that the far end reads them apart.
+constexpr int kPaceMs = 2;
 } // namespace
 
 SimLink::SimLink(SimDevices *devices, const QString &endpoint, const SimFaults &faults, int closeAfter,
@@ -12,12 +16,13 @@ SimLink::SimLink(SimDevices *devices, const QString &endpoint, const SimFaults &
     : QObject(parent), m_devices(devices), m_endpoint(endpoint), m_faults(faults), m_closeAfter(closeAfter)
 {
     m_idle.setSingleShot(true);
-    m_idle.setInterval(kIdleMs);
     connect(&m_idle, &QTimer::timeout, this, [this] {
         QList<TrafficSplitter::Piece> pieces;
         m_splitter.flush(pieces);
         handlePieces(pieces);
     });
+    m_pace.setInterval(kPaceMs);
+    connect(&m_pace, &QTimer::timeout, this, &SimLink::writeNextByte);
 }
 
 void SimLink::received(const QByteArray &bytes)
@@ -28,7 +33,7 @@ void SimLink::received(const QByteArray &bytes)
     m_splitter.feed(bytes, pieces);
     handlePieces(pieces);
     if (m_splitter.pending() && !m_dropping)
-        m_idle.start();
+        m_idle.start(m_splitter.waitingForText() ? kIdleMs : kStaleMs);
     else
         m_idle.stop();
 }
@@ -60,13 +65,31 @@ void SimLink::sendReply(const QByteArray &reply)
 {
     if (m_closed)
         return;
-    if (m_faults.garbage)
-        writeRaw(kGarbage);
+    if (m_faults.garbage) {
+        if (m_faults.splitReplies)
+            m_outbox.append(kGarbage);
+        else
+            writeRaw(kGarbage);
+    }
     if (m_faults.splitReplies) {
-        for (char c : reply)
-            writeRaw(QByteArray(1, c));
+        m_outbox.append(reply);
+        if (!m_pace.isActive())
+            m_pace.start();
     } else {
         writeRaw(reply);
+    }
+}
+
+void SimLink::writeNextByte()
+{
+    if (!m_outbox.isEmpty()) {
+        writeRaw(m_outbox.left(1));
+        m_outbox.remove(0, 1);
+    }
+    if (m_outbox.isEmpty()) {
+        m_pace.stop();
+        if (m_closePending)
+            closeNow();
     }
 }
 
@@ -74,6 +97,10 @@ void SimLink::closeNow()
 {
     if (m_closed)
         return;
+    if (!m_outbox.isEmpty()) {
+        m_closePending = true;
+        return;
+    }
     m_closed = true;
     closeTransport();
     emit closed();

@@ -10,7 +10,7 @@
 struct SimFaults
 {
     int replyDelayMs = 0;      // every reply waits this long
-    bool splitReplies = false; // every reply goes out one byte per write
+    bool splitReplies = false; // replies go out one byte per write, a few ms apart
     bool garbage = false;      // junk bytes before every reply
     int dropAfter = 0;         // close a TCP connection after this many received pieces
     bool muteCom = false;      // "<com>" goes unanswered
@@ -46,6 +46,7 @@ private:
     void handlePieces(const QList<TrafficSplitter::Piece> &pieces);
     void sendReply(const QByteArray &reply);
     void closeNow();
+    void writeNextByte();
 
     SimDevices *m_devices;
     QString m_endpoint;
@@ -53,6 +54,10 @@ private:
     int m_closeAfter;
     TrafficSplitter m_splitter;
     QTimer m_idle;
+    // Split replies: bytes still to go out one at a time.
+    QByteArray m_outbox;
+    QTimer m_pace;
+    bool m_closePending = false;
     int m_count = 0;
     bool m_dropping = false;
     bool m_closed = false;

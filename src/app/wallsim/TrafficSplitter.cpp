@@ -58,6 +58,7 @@ bool isPhCommand(const QByteArray &b, int at)
 }
 
 constexpr int kEdidBlock = 128;
+constexpr int kEdidWaitMs = 5000;
 
 } // namespace
 
@@ -66,6 +67,20 @@ void TrafficSplitter::feed(const QByteArray &bytes, QList<Piece> &out)
     m_buf.append(bytes);
     while (!m_buf.isEmpty() && takeOne(out, false)) {
     }
+}
+
+bool TrafficSplitter::waitingForText() const
+{
+    if (m_buf.isEmpty())
+        return false;
+    const unsigned char c = u(m_buf, 0);
+    if (m_expectEdid && c == 0x00)
+        return false;
+    if (c == '<' || c == ScreenFrames::kHead)
+        return false;
+    if (c == ScreenFrames::kSubtitleHead && m_buf.size() >= 2 && isSubtitleOffset(u(m_buf, 1)))
+        return !hasBinary(m_buf, 1, static_cast<int>(m_buf.size()));
+    return isTextByte(c);
 }
 
 void TrafficSplitter::flush(QList<Piece> &out)
@@ -85,20 +100,18 @@ bool TrafficSplitter::takeOne(QList<Piece> &out, bool idle)
     const int size = static_cast<int>(m_buf.size());
     const unsigned char c = u(m_buf, 0);
 
-    if (m_expectEdid) {
-        if (c != 0x00) {
-            m_expectEdid = false; // not an EDID after all: read it as anything else
-        } else {
-            int need = kEdidBlock;
-            if (size >= kEdidBlock && u(m_buf, 126) != 0)
-                need = 2 * kEdidBlock;
-            if (size >= need || idle) {
-                m_expectEdid = false;
-                emitPiece(out, Kind::MatrixEdid, std::min(size, need));
-                return true;
-            }
-            return false;
+    if (m_expectEdid && m_edidDeadline.hasExpired())
+        m_expectEdid = false;
+    if (m_expectEdid && c == 0x00) {
+        int need = kEdidBlock;
+        if (size >= kEdidBlock && u(m_buf, 126) != 0)
+            need = 2 * kEdidBlock;
+        if (size >= need || idle) {
+            m_expectEdid = false;
+            emitPiece(out, Kind::MatrixEdid, std::min(size, need));
+            return true;
         }
+        return false;
     }
 
     if (c == '<') {
@@ -175,8 +188,10 @@ bool TrafficSplitter::takeText(QList<Piece> &out, bool idle)
             blank = isTextByte(u(m_buf, k)) && u(m_buf, k) <= ' ';
         const bool ph = isPhCommand(m_buf, 0);
         emitPiece(out, blank ? Kind::Raw : Kind::Matrix, length);
-        if (ph && out.last().bytes.left(12).toUpper() == "PH00GG0000NT")
+        if (ph && out.last().bytes.left(12).toUpper() == "PH00GG0000NT") {
             m_expectEdid = true;
+            m_edidDeadline.setRemainingTime(kEdidWaitMs);
+        }
         return true;
     };
     if (isPhCommand(m_buf, 0))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 
 // Cuts what arrives on one link into the pieces the three simulated devices receive: the
@@ -10,8 +11,8 @@
 //
 // Matrix texts have no common terminator, so a text run ends at ".", "!", ";" or a line end,
 // at a "PH..NT" EDID command, at the next binary byte or "<", or when the line goes idle
-// (flush()). A 15-byte packet starting "7" with a packet offset (a multiple of 12 or FFh)
-// is a subtitle packet when its checksum holds or it carries binary bytes; otherwise text.
+// (flush() after a short silence). A 15-byte packet starting "7" with a packet offset (a multiple of 12 or
+// FFh) is a subtitle packet when its checksum holds or it carries binary bytes; otherwise text.
 class TrafficSplitter
 {
 public:
@@ -30,6 +31,10 @@ public:
     // The line went idle: whatever waits for more bytes is ended as it stands.
     void flush(QList<Piece> &out);
     bool pending() const { return !m_buf.isEmpty(); }
+    // True when what waits is a text run (which ends when the line goes quiet), false when it
+    // is the start of a frame, packet, command or EDID (which a line completes within
+    // milliseconds, so it is only given up after a long silence).
+    bool waitingForText() const;
 
 private:
     // Takes one piece off the front of the buffer; false when it must wait for more bytes.
@@ -39,4 +44,7 @@ private:
 
     QByteArray m_buf;
     bool m_expectEdid = false;
+    // The EDID bytes follow their command after a short pause; other traffic may pass in
+    // between, but a NUL byte long after the command is not taken for an EDID.
+    QDeadlineTimer m_edidDeadline;
 };

@@ -9,15 +9,24 @@
 
 namespace {
 
-QColor sourceColor(const QString &pid)
+// Inputs take the palette in card order, so neighbouring inputs never share a colour.
+QColor sourceColor(const SimProcessor *proc, const QString &pid)
 {
     static const QColor palette[] = {
         QColor(0x3b, 0x82, 0xf6), QColor(0x10, 0xb9, 0x81), QColor(0xf5, 0x9e, 0x0b),
         QColor(0xef, 0x44, 0x44), QColor(0x8b, 0x5c, 0xf6), QColor(0x06, 0xb6, 0xd4),
         QColor(0xec, 0x48, 0x99), QColor(0x84, 0xcc, 0x16),
     };
-    const uint h = qHash(pid);
-    return palette[h % (sizeof palette / sizeof palette[0])];
+    int index = 0;
+    for (const SimCard &c : proc->cards()) {
+        if (c.port1 == pid)
+            break;
+        ++index;
+        if (c.port2 == pid)
+            break;
+        ++index;
+    }
+    return palette[index % (sizeof palette / sizeof palette[0])];
 }
 
 QString typeName(int code)
@@ -130,9 +139,8 @@ void WallView::paintEvent(QPaintEvent *)
         const SimWindow &w = windows[i];
         const QRectF wr(wall.x() + w.rect.x() * scale, wall.y() + w.rect.y() * scale, w.rect.width() * scale,
                         w.rect.height() * scale);
-        const QColor base = sourceColor(w.pid);
-        QColor fill = base.darker(160);
-        fill.setAlpha(235);
+        const QColor base = sourceColor(proc, w.pid);
+        const QColor fill = base.darker(170);
         p.setPen(QPen(i == windows.size() - 1 ? QColor(Qt::white) : base.lighter(130), 2));
         p.setBrush(fill);
         p.drawRect(wr.adjusted(1, 1, -1, -1));
