@@ -79,11 +79,13 @@ QString Call::toString() const
 {
     switch (kind) {
     case MatrixChange:
-        return QStringLiteral("change %1 %2 %3%4").arg(matrix).arg(input).arg(output).arg(over ? " over" : "");
-    case MatrixAllConfig:
-        return QStringLiteral("all %1 %2 %3").arg(matrix).arg(input).arg(output);
-    case MatrixClearAll:
-        return QStringLiteral("clearall %1").arg(matrix);
+        return QStringLiteral("change %1 %2 %3%4")
+            .arg(matrix)
+            .arg(input)
+            .arg(output)
+            .arg(over ? " over" : "");
+    case MatrixAllConfig: return QStringLiteral("all %1 %2 %3").arg(matrix).arg(input).arg(output);
+    case MatrixClearAll: return QStringLiteral("clearall %1").arg(matrix);
     case ScreenMix:
         return QStringLiteral("mix %1 %2 %3,%4 %5,%6 %7x%8 %9")
             .arg(first)
@@ -95,8 +97,7 @@ QString Call::toString() const
             .arg(rows)
             .arg(cols)
             .arg(source);
-    case Raw:
-        return QStringLiteral("raw ") + QString::fromLatin1(bytes.toHex(' '));
+    case Raw: return QStringLiteral("raw ") + QString::fromLatin1(bytes.toHex(' '));
     }
     return QString();
 }
@@ -173,7 +174,8 @@ QStringList ProcessorWallCommands(int cols, int rows, int resolutionCode)
             ProcessorProtocol::ResSet(resolutionCode)};
 }
 
-PowerPlan ScreenPowerPlan(int mode, bool mainGridVisible, int gridRows, int gridCols, int mainRows, int mainCols)
+PowerPlan ScreenPowerPlan(int mode, bool mainGridVisible, int gridRows, int gridCols, int mainRows,
+                          int mainCols)
 {
     PowerPlan plan;
     if (mainGridVisible)
@@ -304,7 +306,8 @@ Area GridModel::MakeArea(const Cell &topLeft, const Cell &bottomRight, const QSt
     return a;
 }
 
-bool GridModel::CornerCells(const QPoint &a, const QPoint &b, const Cell **topLeft, const Cell **bottomRight) const
+bool GridModel::CornerCells(const QPoint &a, const QPoint &b, const Cell **topLeft,
+                            const Cell **bottomRight) const
 {
     if (m_cells.isEmpty() || m_cellW <= 0 || m_cellH <= 0)
         return false;
@@ -413,8 +416,8 @@ Calls GridModel::FullScreen(const QString &source)
     const Cell &last = m_cells.last();
     Calls calls;
     calls << Call::AllConfig(TemplateEngine::InputNumber(source));
-    calls << Call::Mix(first.number, last.number, first.column + 1, first.row + 1, last.column + 1, last.row + 1,
-                       m_rows, m_cols, source);
+    calls << Call::Mix(first.number, last.number, first.column + 1, first.row + 1, last.column + 1,
+                       last.row + 1, m_rows, m_cols, source);
     m_areas.clear();
     m_areas.append(MakeArea(first, last, source, QString()));
     return calls;

@@ -32,8 +32,8 @@ struct Cell
 struct Area
 {
     int id = -1;
-    int first = 0; // number of the top-left screen
-    int last = 0;  // number of the bottom-right screen
+    int first = 0;                                // number of the top-left screen
+    int last = 0;                                 // number of the bottom-right screen
     int left = 0, top = 0, right = 0, bottom = 0; // corner cells' column and row, 0-based
     QRect rect;
     QString source;

@@ -4,6 +4,7 @@
 #include "link/CommunProc.h"
 #include "protocols/ProtocolFile.h"
 #include "protocols/ProtocolMgr.h"
+#include "protocols/ui/WndCustomMatrixProto.h"
 #include "protocols/ui/WndPortMapping.h"
 #include "shell/ui/LucencyMsg.h"
 
@@ -184,8 +185,15 @@ void CWndMatrixSet::SlotCloseClk()
 void CWndMatrixSet::SlotCustomClk()
 {
     hide();
-    if (m_openEditor)
+    if (m_openEditor) {
         m_openEditor();
+        return;
+    }
+    if (!m_editor)
+        m_editor = new CWndCustomMatrixProto(this);
+    m_editor->RefillList();
+    m_editor->show();
+    m_editor->raise();
 }
 
 bool CWndMatrixSet::ImportFile(const QString &path)

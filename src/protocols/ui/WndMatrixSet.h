@@ -6,6 +6,7 @@
 #include <functional>
 
 class CCommunProc;
+class CWndCustomMatrixProto;
 class CWndPortMapping;
 class QCheckBox;
 class QComboBox;
@@ -33,7 +34,7 @@ public:
 
     // Whether the main window's picture-adjustment button is visible (it gates the EDID group).
     void SetScreenPicVisible(std::function<bool()> visible) { m_picVisible = std::move(visible); }
-    // Opens the matrix protocol editor (list refilled, shown); set by the main window.
+    // Replaces the dialog's own matrix protocol editor (CWndCustomMatrixProto, made on first use).
     void SetCustomEditor(std::function<void()> open) { m_openEditor = std::move(open); }
     // The link the EDID commands go to; the console's unless replaced (tools, tests).
     void SetLink(CCommunProc *link) { m_link = link; }
@@ -44,6 +45,7 @@ public:
     void SetEdidPath(const QString &path);
 
     CWndPortMapping *PortMapping() const { return m_portMapping; }
+    CWndCustomMatrixProto *CustomEditor() const { return m_editor; }
     QCheckBox *OpenCheck(int kind) const { return m_check[kind]; }
     QComboBox *KindCombo(int kind) const { return m_cbKind[kind]; }
     QLineEdit *InputEdit(int kind) const { return m_edtInput[kind]; }
@@ -95,6 +97,7 @@ private:
     CWndPortMapping *m_portMapping;
     std::function<bool()> m_picVisible;
     std::function<void()> m_openEditor;
+    CWndCustomMatrixProto *m_editor = nullptr;
     CCommunProc *m_link = nullptr;
     QString m_importStart;
 };

@@ -3,11 +3,15 @@
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "protocols/ProtocolLink.h"
+#include "protocols/ProtocolMgr.h"
+#include "protocols/ui/WndMatrixSet.h"
+#include "shell/ui/LucencyMsg.h"
 #include "sources/SourceDrag.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -345,3 +349,66 @@ void CMixGrid::dropEvent(QDropEvent *event)
     update();
     run(calls);
 }
+
+// ---------------------------------------------------------------------------------------
+
+namespace GridActions {
+
+void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent)
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    const bool visible = mainGrid && mainGrid->isVisible();
+    const Grid::PowerPlan plan = Grid::ScreenPowerPlan(
+        mode, visible, visible ? mainGrid->Rows() : 0, visible ? mainGrid->Columns() : 0,
+        cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetWallCol(CLocalConfig::WallMain));
+    CProtocolSender *sender = ProtocolLink::Instance();
+    for (const Grid::PowerCall &c : plan.calls) {
+        if (on)
+            sender->ScreenOpen(c.rows, c.cols, c.baud);
+        else
+            sender->ScreenClose(c.rows, c.cols, c.baud);
+    }
+    if (plan.toast)
+        ShowLucencyMsg(on ? CMixGrid::tr("The control screen is turned on")
+                          : CMixGrid::tr("The control screen is turned off"),
+                       toastParent, 2);
+}
+
+void ApplyWallSettings(CMixGrid *mainGrid, CMixGrid *leftGrid, CMixGrid *rightGrid)
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    const struct
+    {
+        CMixGrid *grid;
+        CLocalConfig::Wall wall;
+    } walls[] = {{mainGrid, CLocalConfig::WallMain},
+                 {leftGrid, CLocalConfig::WallLeft},
+                 {rightGrid, CLocalConfig::WallRight}};
+    for (const auto &w : walls) {
+        if (!w.grid)
+            continue;
+        w.grid->SetGrid(cfg->GetWallRow(w.wall), cfg->GetWallCol(w.wall));
+        w.grid->ClearAreas();
+        w.grid->setVisible(cfg->GetWallOpen(w.wall) == 1);
+    }
+}
+
+bool ConfirmFirstMatrixProtocol(CWndMatrixSet *matrixSet)
+{
+    if (!matrixSet || CProtocolMgr::Instance()->GetScreenFactory() == Grid::TembName())
+        return false;
+    matrixSet->ProtocolCombo()->setCurrentIndex(0);
+    matrixSet->SlotConfirmClk();
+    return true;
+}
+
+void SendProcessorWall(CCommunProc *proc)
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    for (const QString &cmd :
+         Grid::ProcessorWallCommands(cfg->GetWallCol(CLocalConfig::WallMain),
+                                     cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetResolution()))
+        proc->SendCmd(cmd);
+}
+
+} // namespace GridActions

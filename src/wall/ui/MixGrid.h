@@ -87,3 +87,34 @@ private:
     int m_menuAreaIndex = -1;
     QString m_menuAreaSource;
 };
+
+class CWndMatrixSet;
+
+// Whole-wall operations the main window runs on its three grids.
+namespace GridActions {
+
+// The toolbar's "Open Screen" / "Close Screen": ScreenOpen/ScreenClose with the main grid's
+// rows and columns while it is visible; in processor mode also with Mix_Main/Row and
+// Mix_Main/Col at 9600 baud, then the confirmation toast over toastParent.
+void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent);
+inline void OpenScreens(int mode, const CMixGrid *mainGrid, QWidget *toastParent)
+{
+    ScreenPower(true, mode, mainGrid, toastParent);
+}
+inline void CloseScreens(int mode, const CMixGrid *mainGrid, QWidget *toastParent)
+{
+    ScreenPower(false, mode, mainGrid, toastParent);
+}
+
+// The wall setup confirmed in the control system: each grid shown only when its group is open,
+// sized by its rows and columns, its areas cleared. Null grids are skipped.
+void ApplyWallSettings(CMixGrid *mainGrid, CMixGrid *leftGrid, CMixGrid *rightGrid);
+// ... and when the loaded screen protocol is not a TEMB one, the first matrix protocol is
+// chosen and the matrix setup confirmed as if its button were pressed. True when it was.
+bool ConfirmFirstMatrixProtocol(CWndMatrixSet *matrixSet);
+
+// The wall setup confirmed in processor mode with the main group changed: "<clear>",
+// "<m_set,cols,rows,1>", "<res_set,code>" from the stored settings, queued in that order.
+void SendProcessorWall(CCommunProc *proc);
+
+} // namespace GridActions

@@ -71,8 +71,10 @@ void CWndFrameSet::RetranslateUi()
 
 QList<QByteArray> CWndFrameSet::Frames(unsigned char first, unsigned char last, int horizontal, int vertical)
 {
-    return {ScreenFrames::Frame(first, last, ScreenFrames::FrameHorizontal, static_cast<unsigned char>(horizontal)),
-            ScreenFrames::Frame(first, last, ScreenFrames::FrameVertical, static_cast<unsigned char>(vertical))};
+    return {
+        ScreenFrames::Frame(first, last, ScreenFrames::FrameHorizontal,
+                            static_cast<unsigned char>(horizontal)),
+        ScreenFrames::Frame(first, last, ScreenFrames::FrameVertical, static_cast<unsigned char>(vertical))};
 }
 
 void CWndFrameSet::SlotHorizonValueChanged(int iVal)

@@ -2,6 +2,7 @@
 
 #include "config/LocalConfig.h"
 #include "protocols/ProtocolFile.h"
+#include "protocols/ui/WndCustomProto.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "wall/GridModel.h"
@@ -203,6 +204,13 @@ void CWndMixSet::SlotImportClk()
 void CWndMixSet::SlotCustomClk()
 {
     hide();
-    if (m_openEditor)
+    if (m_openEditor) {
         m_openEditor();
+        return;
+    }
+    if (!m_editor)
+        m_editor = new CWndCustomProto(this);
+    m_editor->RefillList();
+    m_editor->show();
+    m_editor->raise();
 }

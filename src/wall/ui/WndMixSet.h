@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CWndCustomProto;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -22,7 +23,7 @@ public:
 
     void Refresh();
     bool IsChanged() const { return m_changed; }
-    // Opens the screen protocol editor (refilled, shown, raised); set by the main window.
+    // Replaces the dialog's own screen protocol editor (CWndCustomProto, made on first use).
     void SetCustomEditor(std::function<void()> open) { m_openEditor = std::move(open); }
     // Where the import dialog starts; the home folder unless set.
     void SetImportStart(const QString &folder) { m_importStart = folder; }
@@ -37,6 +38,7 @@ public:
     QLineEdit *HeightEdit() const { return m_edtHeight; }
     QPushButton *CustomButton() const { return m_btnCustom; }
     QPushButton *ImportButton() const { return m_btnImport; }
+    CWndCustomProto *CustomEditor() const { return m_editor; }
 
     // Copies a chosen protocol file into the protocol folder (never over an existing one),
     // toasts on success and refreshes; what SlotImportClk does after its file dialog.
@@ -68,5 +70,6 @@ private:
     QPushButton *m_btnImport;
     bool m_changed = false;
     std::function<void()> m_openEditor;
+    CWndCustomProto *m_editor = nullptr;
     QString m_importStart;
 };
