@@ -7,6 +7,8 @@ namespace {
 constexpr int kIdleMs = 60;
 // A frame or command cut short is given up only after this much silence.
 constexpr int kStaleMs = 1000;
+// A hung-up pseudo-terminal discards what its reader has not read yet.
+constexpr int kCloseGraceMs = 150;
 // Gap between the bytes of a split reply: long enough that the far end reads them apart.
 constexpr int kPaceMs = 2;
 } // namespace
@@ -55,8 +57,9 @@ void SimLink::handlePieces(const QList<TrafficSplitter::Piece> &pieces)
         if (m_closeAfter > 0 && m_count >= m_closeAfter) {
             m_dropping = true;
             m_idle.stop();
-            // Replies already promised go out first, as a device would finish its sentence.
-            QTimer::singleShot(m_faults.replyDelayMs, this, &SimLink::closeNow);
+            // Replies already promised go out first, as a device would finish its sentence,
+            // and the far end gets a moment to read them before the line goes.
+            QTimer::singleShot(m_faults.replyDelayMs + kCloseGraceMs, this, &SimLink::closeNow);
         }
     }
 }
