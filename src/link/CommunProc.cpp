@@ -24,7 +24,7 @@ namespace {
 // when something is badly wrong, and the caller then gets "failed" instead of a hang.
 constexpr int kLinkCallTimeoutMs = 5000;
 // Items sent back to back before the consumer lets the event loop read replies.
-constexpr int kBurstItems = 64;
+constexpr int kBurstItems = 256;
 // Rate switching: time for the line to settle after a switch, and how long an item sent
 // at its own rate keeps that rate before the port returns to its current rate.
 constexpr int kSwitchSettleMs = 100;
@@ -341,6 +341,7 @@ void CLinkWorker::next()
     if (m_busy)
         m_owner->m_completed.fetch_add(1);
     if (!m_port || !m_owner->m_queue.Take(m_item)) {
+        flushPending();
         m_busy = false;
         m_burst = 0;
         emit SigIdle();
@@ -363,14 +364,31 @@ void CLinkWorker::write()
                     beginBaudSwitch();
                     return;
                 }
-                writeSerial(m_item.data);
+                m_port->write(m_item.data);
+                m_flushPending = true;
             }
         } else if (m_socket->state() == QAbstractSocket::ConnectedState) {
             m_socket->write(m_item.data);
-            m_socket->flush();
+            m_flushPending = true;
         }
     }
     gap();
+}
+
+void CLinkWorker::flushPending()
+{
+    // Items sent back to back leave together: the bytes on the wire are the same, and a
+    // burst of window commands costs one system call instead of one per command. Anything
+    // that waits flushes first, so a gap is always measured from the moment bytes left.
+    if (!m_flushPending)
+        return;
+    m_flushPending = false;
+    if (m_serialSelected) {
+        if (m_port && m_port->isOpen())
+            m_port->flush();
+    } else if (m_socket) {
+        m_socket->flush();
+    }
 }
 
 void CLinkWorker::gap()
@@ -394,6 +412,7 @@ void CLinkWorker::continueQueue()
         return;
     }
     m_burst = 0;
+    flushPending();
     QMetaObject::invokeMethod(this, &CLinkWorker::next, Qt::QueuedConnection);
 }
 
@@ -436,6 +455,7 @@ void CLinkWorker::writeSerial(const QByteArray &bytes)
 
 void CLinkWorker::drainThen(std::function<void()> fn, int attempts)
 {
+    flushPending();
     // Bytes still in Qt's buffer would be lost by the purge of a rate switch; wait for them
     // in 1 ms steps (the loop keeps reading meanwhile), for at most two seconds.
     if (m_port->isOpen() && m_port->bytesToWrite() > 0 && attempts < 2000) {
@@ -451,6 +471,7 @@ void CLinkWorker::drainThen(std::function<void()> fn, int attempts)
 
 void CLinkWorker::waitThen(qint64 ms, std::function<void()> fn)
 {
+    flushPending();
     m_burst = 0;
     m_afterWait = std::move(fn);
     m_wait->Start(ms);

@@ -47,6 +47,7 @@ private:
     void next();
     void write();
     void gap();
+    void flushPending();
     void continueQueue();
     void beginBaudSwitch();
     void writeSerial(const QByteArray &bytes);
@@ -69,6 +70,7 @@ private:
 
     SendItem m_item;
     bool m_busy = false;
+    bool m_flushPending = false;
     int m_burst = 0;
     bool m_serialSelected = false;
     quint32 m_currentBaud = 0;
