@@ -1,0 +1,146 @@
+#include "common/TestUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The console as a process: started from elsewhere, with broken files, and crashing on purpose.
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void crashReport_data()
+    {
+        QTest::addColumn<bool>("dumpFolder");
+        QTest::newRow("Dump folder present") << true;
+        QTest::newRow("Dump folder missing") << false;
+    }
+    void crashReport()
+    {
+        QFETCH(bool, dumpFolder);
+        QTemporaryDir data;
+        if (dumpFolder)
+            QVERIFY(QDir(data.path()).mkdir(QStringLiteral("Dump")));
+        const TestUtil::RunResult r = TestUtil::Run(
+            TestUtil::Program(QStringLiteral("wallconsole")),
+            {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--crash-for-test")}, 20000);
+        QCOMPARE(r.exitCode, 1);
+        if (!dumpFolder) {
+            QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/Dump")));
+            return;
+        }
+        const QStringList dumps = QDir(data.path() + QStringLiteral("/Dump")).entryList(QDir::Files);
+        QCOMPARE(dumps.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Dump_\\d{8}_\\d{6}\\.dmp$")).match(dumps[0]).hasMatch(),
+                 qPrintable(dumps[0]));
+        const QByteArray report = readFile(data.path() + QStringLiteral("/Dump/") + dumps[0]);
+        QVERIFY2(report.contains("signal: 11 (SIGSEGV)"), report.constData());
+        QVERIFY2(report.contains("version: " WALL_VERSION), report.constData());
+        QVERIFY(report.contains("backtrace:"));
+    }
+
+    void startsAndShowsLogin_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("styled");
+        QTest::newRow("fresh data folder") << "none" << true;
+        QTest::newRow("garbled settings file") << "ini" << true;
+        QTest::newRow("unreadable style sheet") << "css" << false;
+        QTest::newRow("garbled pictures") << "pics" << true;
+    }
+    void startsAndShowsLogin()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, styled);
+        QTemporaryDir data;
+        QTemporaryDir elsewhere;
+        const QByteArray junkIni("\x00\xff[Login\n=Dev=\x01\x02\n[[[\nDev=abc\n\xe4\xb8", 26);
+        if (damage == QLatin1String("ini")) {
+            writeFile(data.path() + QStringLiteral("/LocalConfig.ini"), junkIni);
+        } else if (damage == QLatin1String("css")) {
+            QVERIFY(QDir().mkpath(data.path() + QStringLiteral("/styleSheet/default.css")));
+        } else if (damage == QLatin1String("pics")) {
+            for (const char *name :
+                 {"logo.png", "LoginLock.png", "LoginDevice.png", "bkmain.png", "CheckOff.png"})
+                writeFile(data.path() + QStringLiteral("/pics/") + QLatin1String(name),
+                          QByteArray("\x89PNG\r\n", 6));
+        }
+
+        QProcess console;
+        console.setWorkingDirectory(elsewhere.path());
+        console.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        console.start(TestUtil::Program(QStringLiteral("wallconsole")),
+                      {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--screenshot"),
+                       QStringLiteral("shot.png"), QStringLiteral("--screenshot-delay"),
+                       QStringLiteral("100")});
+        QVERIFY(console.waitForStarted());
+        const QString shot = elsewhere.path() + QStringLiteral("/shot.png");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(shot).size() > 0, 20000);
+        // It keeps running after the picture.
+        QTest::qWait(200);
+        QCOMPARE(console.state(), QProcess::Running);
+        console.kill();
+        console.waitForFinished();
+
+        QImage img;
+        QTRY_VERIFY(img.load(shot));
+        QCOMPARE(img.size(), QSize(460, 340));
+        // The login's own painting: top band, accent line, body.
+        QCOMPARE(img.pixelColor(3, 50), QColor(0x41, 0x54, 0x67));
+        QCOMPARE(img.pixelColor(3, 100), QColor(0x26, 0xA2, 0xC8));
+        QCOMPARE(img.pixelColor(3, 101), QColor(0x26, 0xA2, 0xC8));
+        QCOMPARE(img.pixelColor(3, 330), QColor(0xCA, 0xCF, 0xD3));
+        // The skin of the data folder styles the login button in the accent colour.
+        QCOMPARE(img.pixelColor(60, 262) == QColor(0x26, 0xA2, 0xC8), styled);
+
+        // Seeded from the built-in skin, but nothing written that no setter asked for.
+        QVERIFY(QFileInfo::exists(data.path() + QStringLiteral("/pics/bkwndcommon.png")));
+        if (damage == QLatin1String("ini"))
+            QCOMPARE(readFile(data.path() + QStringLiteral("/LocalConfig.ini")), junkIni);
+        else
+            QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/LocalConfig.ini")));
+        QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/LocalConfig.ini")));
+        QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/styleSheet")));
+    }
+
+    void badOptionsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("unknown option") << QStringList {QStringLiteral("--no-such-option")};
+        QTest::newRow("delay not a number")
+            << QStringList {QStringLiteral("--screenshot-delay"), QStringLiteral("soon")};
+    }
+    void badOptionsAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir data;
+        const TestUtil::RunResult r =
+            TestUtil::Run(TestUtil::Program(QStringLiteral("wallconsole")),
+                          QStringList {QStringLiteral("--data-dir"), data.path()} + args, 20000);
+        QVERIFY(r.exitCode != 0);
+        QVERIFY(!r.err.isEmpty());
+        QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/LocalConfig.ini")));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
