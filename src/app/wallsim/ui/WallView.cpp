@@ -3,6 +3,7 @@
 #include "SimDevices.h"
 
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -113,20 +114,9 @@ void WallView::paintEvent(QPaintEvent *)
             p.drawText(cr.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop,
                        QStringLiteral("%1 - %2").arg(r + 1).arg(c + 1));
             const SimScreenState s = screens->screen(c, r);
-            if (s.input >= 0)
-                p.drawText(cr.adjusted(6, 4, -6, -4), Qt::AlignRight | Qt::AlignTop,
-                           screenInputName(s.input));
-            const int output = r * cols + c + 1;
-            if (matrix->routes().contains(output)) {
-                const QString chip =
-                    QStringLiteral("IN %1 \u2192 OUT %2").arg(matrix->routes().value(output)).arg(output);
-                const QRectF chipRect(cr.x() + 6, cr.bottom() - 6 - small.pointSizeF() * 2.2,
-                                      small.pointSizeF() * chip.size() * 0.75, small.pointSizeF() * 2.2);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0xf5, 0x9e, 0x0b, 200));
-                p.drawRoundedRect(chipRect, 3, 3);
-                p.setPen(QColor(0x1a, 0x1a, 0x1a));
-                p.drawText(chipRect, Qt::AlignCenter, chip);
+            if (s.input >= 0) {
+                p.drawText(cr.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignBottom,
+                           QStringLiteral("input ") + screenInputName(s.input));
             }
         }
     }
@@ -185,6 +175,21 @@ void WallView::paintEvent(QPaintEvent *)
                 p.setPen(subtitleColor(s.subtitleColor));
                 p.drawText(band.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignHCenter,
                            screens->subtitleText());
+            }
+            // The matrix output that feeds this screen (outputs are numbered like the screens).
+            const int output = r * cols + c + 1;
+            if (matrix->routes().contains(output)) {
+                const QString chip =
+                    QStringLiteral("IN %1 \u2192 OUT %2").arg(matrix->routes().value(output)).arg(output);
+                p.setFont(small);
+                const QFontMetricsF fm(small);
+                const QSizeF chipSize(fm.horizontalAdvance(chip) + 10, fm.height() + 4);
+                const QRectF chipRect(QPointF(cr.right() - 6 - chipSize.width(), cr.top() + 5), chipSize);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0xf5, 0x9e, 0x0b, 230));
+                p.drawRoundedRect(chipRect, 3, 3);
+                p.setPen(QColor(0x1a, 0x1a, 0x1a));
+                p.drawText(chipRect, Qt::AlignCenter, chip);
             }
             if (screens->idsShown() || s.id1 >= 0) {
                 if (screens->idsShown()) {
