@@ -5,6 +5,7 @@
 #include "protocols/ui/PortItem.h"
 #include "protocols/ui/WndMatrixSet.h"
 #include "protocols/ui/WndPortMapping.h"
+#include "shell/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "sources/ContactModel.h"
 #include "sources/MatrixInputs.h"
@@ -675,6 +676,28 @@ private slots:
         dlg->Items().last()->ValueEdit()->setText(QStringLiteral("6"));
         dlg->CloseButton()->click();
         QCOMPARE(cfg->GetPortMapping(5), -1);
+    }
+
+    void chineseTexts()
+    {
+        QVERIFY(Language::Apply(QStringLiteral("zh_CN")) > 0);
+        auto back = qScopeGuard([] { Language::Apply(QStringLiteral("en")); });
+        CWndMatrixSet matrix;
+        QCOMPARE(matrix.findChild<QLabel *>(QStringLiteral("LabCommDlg"))->text(),
+                 QStringLiteral("矩阵设置"));
+        QCOMPARE(matrix.OpenCheck(0)->text(), QStringLiteral("VGA矩阵输入端口数量："));
+        CWndMixSet mix;
+        QCOMPARE(mix.RowCombo(CLocalConfig::WallMain)->itemText(2), QStringLiteral("3 行"));
+        CWndFrameSet frame;
+        QCOMPARE(frame.HorizontalLabel()->text(), QStringLiteral("水平调节 [0]"));
+        writeConfig("[FunctionSwitch]\nShowClearAll=1\n");
+        reload();
+        CMixGrid grid;
+        grid.SetEnabled(true);
+        QCOMPARE(grid.FillMenu(QPoint(0, 0))->actions().first()->text(), QStringLiteral("全部清除"));
+        // Texts that exist in Chinese only read the same in either language.
+        CWndPortMapping mapping;
+        QCOMPARE(mapping.AddButton()->text(), QStringLiteral("增加映射"));
     }
 
     void portItemFields_data()
