@@ -1,0 +1,302 @@
+#include "config/LocalConfig.h"
+#include "shell/Language.h"
+#include "shell/LoginRules.h"
+#include "shell/TextScrambler.h"
+#include "shell/ui/LucencyMsg.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/WndLogin.h"
+#include "shell/ui/WndMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLogin : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir *m_dir = nullptr;
+    QString m_oldDir;
+    CWndLogin *m_login = nullptr;
+
+    CLocalConfig *reloadConfig()
+    {
+        CLocalConfig::Release();
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        cfg->LoadConfig();
+        return cfg;
+    }
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = m_login->findChild<T *>(QLatin1String(name));
+        if (!w)
+            qFatal("no child %s", name);
+        return w;
+    }
+    QLineEdit *edit() const { return child<QLineEdit>("LoginEdit"); }
+    QComboBox *combo() const { return child<QComboBox>("CBLoginUser"); }
+    QCheckBox *check() const { return child<QCheckBox>("LoginCheck"); }
+    void clickLogin() { QTest::mouseClick(child<QPushButton>("LoginBtn"), Qt::LeftButton); }
+    // Key by key, as typed: each character passes the field's validator or is refused.
+    void typeChars(const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit(), &press);
+        }
+    }
+    void typePassword(const QString &text)
+    {
+        edit()->clear();
+        typeChars(text);
+    }
+    // Closes the login of the previous case and opens a new one on the current settings.
+    void newLogin()
+    {
+        delete m_login;
+        m_login = new CWndLogin;
+        m_login->Init();
+        m_login->show();
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = new QTemporaryDir;
+        QVERIFY(m_dir->isValid());
+        m_oldDir = QDir::currentPath();
+        QDir::setCurrent(m_dir->path());
+        CLocalConfig *cfg = reloadConfig();
+        // A processor login connects at once: keep that on this machine.
+        cfg->SetNetIP(QStringLiteral("127.0.0.1"));
+        cfg->SetNetPort(9);
+        CMainFrame::Instance()->SetAdmin(false);
+        CMainFrame::Instance()->SetSuper(false);
+        CMainFrame::Instance()->SetDevMode(0);
+        CMainFrame::Instance()->GetWndMain()->hide();
+        CLucencyMsg::Instance()->hide();
+        Language::Apply(QStringLiteral("en"));
+        newLogin();
+    }
+    void cleanup()
+    {
+        delete m_login;
+        m_login = nullptr;
+        QDir::setCurrent(m_oldDir);
+        delete m_dir;
+    }
+
+    void widgetsAndValidator_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("every allowed kind") << "aZ09_+.!"
+                                            << "aZ09_+.!";
+        QTest::newRow("space and symbols dropped") << "a b#c$d"
+                                                   << "abcd";
+        QTest::newRow("chinese dropped") << "密码pw"
+                                         << "pw";
+        QTest::newRow("at most 20") << "abcdefghijklmnopqrstuvwxyz"
+                                    << "abcdefghijklmnopqrst";
+    }
+    void widgetsAndValidator()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        for (const char *name : {"BtnLoginQuit", "LabMainLogo", "LoginTitle", "LoginBtn"})
+            QVERIFY2(m_login->findChild<QWidget *>(QLatin1String(name)), name);
+        QCOMPARE(m_login->findChildren<QLabel *>(QStringLiteral("LoginLabTitle")).size(), 2);
+        QCOMPARE(edit()->echoMode(), QLineEdit::Password);
+        QVERIFY(!child<QPushButton>("BtnLoginQuit")->accessibleName().isEmpty());
+        typePassword(typed);
+        QCOMPARE(edit()->text(), kept);
+    }
+
+    void textsFollowTheLanguage()
+    {
+        auto labels = m_login->findChildren<QLabel *>(QStringLiteral("LoginLabTitle"));
+        QCOMPARE(labels.at(0)->text(), QStringLiteral("Device     "));
+        QCOMPARE(combo()->itemText(1), QStringLiteral("Video processor terminal"));
+        QVERIFY(Language::Apply(QStringLiteral("zh_CN")) > 0);
+        // The change reaches the windows as a posted event.
+        QTRY_COMPARE(labels.at(0)->text(), QStringLiteral("设备"));
+        QCOMPARE(labels.at(1)->text(), QStringLiteral("密码"));
+        QCOMPARE(combo()->itemText(0), QStringLiteral("M-多媒体拼接中控系统"));
+        QCOMPARE(combo()->itemText(1), QStringLiteral("P-图像处理终端控制"));
+        QCOMPARE(edit()->placeholderText(), QStringLiteral("请输入密码"));
+        QCOMPARE(check()->text(), QStringLiteral("记住密码"));
+        QCOMPARE(child<QPushButton>("LoginBtn")->text(), QStringLiteral("登  录"));
+        clickLogin();
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("密码不能为空！"));
+        Language::Apply(QStringLiteral("en"));
+        QTRY_COMPARE(child<QPushButton>("LoginBtn")->text(), QStringLiteral("Login"));
+        QCOMPARE(check()->text(), QStringLiteral("Rememb"));
+    }
+
+    void emptyPasswordStopsBeforeTheMode()
+    {
+        combo()->setCurrentIndex(1);
+        clickLogin();
+        QVERIFY(CLucencyMsg::Instance()->isVisible());
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("The password cannot be empty！"));
+        QCOMPARE(CMainFrame::Instance()->GetDevMode(), 0);
+        QCOMPARE(reloadConfig()->GetLoginDev(), 0);
+        QVERIFY(m_login->isVisible());
+    }
+
+    void wrongPasswordStillStoresTheMode()
+    {
+        combo()->setCurrentIndex(1);
+        typePassword(QStringLiteral("wrong"));
+        clickLogin();
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("Incorrect password entry！"));
+        QCOMPARE(CMainFrame::Instance()->GetDevMode(), 1);
+        QCOMPARE(reloadConfig()->GetLoginDev(), 1);
+        QVERIFY(m_login->isVisible());
+        QCOMPARE(edit()->text(), QStringLiteral("wrong"));
+        QVERIFY(!CMainFrame::Instance()->GetWndMain()->isVisible());
+    }
+
+    void successfulLogin_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("super");
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("operator, control system, no protocol") << "operator" << 0 << false << false << ""
+                                                               << "M-Video Wall Console";
+        QTest::newRow("admin, processor") << "admin" << 1 << true << false << "TEMB"
+                                          << "P-Video Wall Console";
+        QTest::newRow("factory, control system") << "factory" << 0 << true << true << "TEMB"
+                                                 << "M-Video Wall Console";
+    }
+    void successfulLogin()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, mode);
+        QFETCH(bool, admin);
+        QFETCH(bool, super);
+        QFETCH(QString, protocol);
+        QFETCH(QString, title);
+        CLocalConfig::Instance()->SetScreenProtocolName(protocol);
+        combo()->setCurrentIndex(mode);
+        typePassword(password);
+        clickLogin();
+        CMainFrame *frame = CMainFrame::Instance();
+        CWndMain *main = frame->GetWndMain();
+        QVERIFY(!m_login->isVisible());
+        QVERIFY(main->isVisible());
+        QCOMPARE(frame->GetDevMode(), mode);
+        QCOMPARE(frame->IsAdmin(), admin);
+        QCOMPARE(frame->IsSuper(), super);
+        QCOMPARE(main->HasAdminRights(), admin);
+        QCOMPARE(main->HasSuperRights(), super);
+        QCOMPARE(main->Mode(), mode);
+        QCOMPARE(main->TitleText(), title);
+        // The hint about a missing screen protocol comes over the login window.
+        CLucencyMsg *toast = CLucencyMsg::Instance();
+        if (protocol.isEmpty()) {
+            QVERIFY(toast->isVisible());
+            QVERIFY(toast->Text().startsWith(QStringLiteral("It has been detected")));
+            const QPoint centre = m_login->mapToGlobal(m_login->rect().center());
+            QVERIFY(qAbs(toast->geometry().center().x() - centre.x()) <= 1);
+        } else {
+            QVERIFY(!toast->isVisible());
+        }
+    }
+
+    void rememberedLoginGoesThroughTheToken()
+    {
+        typePassword(QStringLiteral("factory"));
+        check()->setChecked(true);
+        clickLogin();
+        QVERIFY(!m_login->isVisible());
+        const QString token = reloadConfig()->GetPassword1();
+        QCOMPARE(LoginRules::TokenLevel(token, *CLocalConfig::Instance()), 3);
+
+        newLogin();
+        QCOMPARE(edit()->text(), LoginRules::MaskText());
+        QVERIFY(edit()->hasAcceptableInput());
+        QVERIFY(check()->isChecked());
+        CMainFrame::Instance()->SetSuper(false);
+        clickLogin();
+        QVERIFY(!m_login->isVisible());
+        QVERIFY(CMainFrame::Instance()->IsSuper());
+        QCOMPARE(reloadConfig()->GetPassword1(), token);
+
+        // Typing into the field drops the token's help: the text is judged as a password.
+        newLogin();
+        QTest::keyClick(edit(), Qt::Key_Backspace);
+        typeChars(QStringLiteral("."));
+        QCOMPARE(edit()->text(), LoginRules::MaskText());
+        clickLogin();
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("Incorrect password entry！"));
+        QVERIFY(m_login->isVisible());
+    }
+
+    void oldRememberedPasswordIsMigrated_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<bool>("remembered");
+        QTest::newRow("operator") << "operator" << true;
+        QTest::newRow("administrator") << "admin" << false;
+        QTest::newRow("no longer valid") << "secret1" << false;
+    }
+    void oldRememberedPasswordIsMigrated()
+    {
+        QFETCH(QString, old);
+        QFETCH(bool, remembered);
+        CLocalConfig::Instance()->SetPassword1(TextScrambler::Scramble(old));
+        newLogin();
+        QCOMPARE(check()->isChecked(), remembered);
+        QCOMPARE(edit()->text(), remembered ? LoginRules::MaskText() : QString());
+        const QString now = reloadConfig()->GetPassword1();
+        QCOMPARE(LoginRules::LooksLikeToken(now), remembered);
+        QVERIFY(!now.contains(TextScrambler::Scramble(old)));
+        if (remembered) {
+            clickLogin();
+            QVERIFY(!m_login->isVisible());
+        }
+    }
+
+    void initSelectsTheStoredDevice_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("index");
+        QTest::newRow("processor") << 1 << 1;
+        QTest::newRow("control system") << 0 << 0;
+        QTest::newRow("out of range") << 7 << 0;
+        QTest::newRow("negative") << -2 << 0;
+    }
+    void initSelectsTheStoredDevice()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, index);
+        CLocalConfig::Instance()->SetLoginDev(stored);
+        newLogin();
+        QCOMPARE(combo()->currentIndex(), index);
+    }
+
+    void painting()
+    {
+        const QImage img = m_login->grab().toImage();
+        QCOMPARE(img.pixelColor(2, 0), QColor(0x41, 0x54, 0x67));
+        QCOMPARE(img.pixelColor(2, 99), QColor(0x41, 0x54, 0x67));
+        QCOMPARE(img.pixelColor(2, 100), QColor(0x26, 0xA2, 0xC8));
+        QCOMPARE(img.pixelColor(img.width() - 2, 101), QColor(0x26, 0xA2, 0xC8));
+        QCOMPARE(img.pixelColor(2, 102), QColor(0xCA, 0xCF, 0xD3));
+        QCOMPARE(img.pixelColor(2, img.height() - 1), QColor(0xCA, 0xCF, 0xD3));
+    }
+};
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"
