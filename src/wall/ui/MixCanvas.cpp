@@ -319,8 +319,11 @@ void CMixCanvas::paintEvent(QPaintEvent *event)
         p.drawLine(cw * j, 0, cw * j, ch * rows - 1);
 
     p.setPen(m_labelPen);
-    QFont font(QStringLiteral("Microsoft Yahei"));
-    font.setPointSize(10);
+    static const QFont font = [] {
+        QFont f(QStringLiteral("Microsoft Yahei"));
+        f.setPointSize(10);
+        return f;
+    }();
     p.setFont(font);
     for (const Wall::ScreenCell &c : m_model.Screens())
         p.drawText(c.rect, Qt::AlignCenter, QStringLiteral("%1 - %2").arg(c.row + 1).arg(c.column + 1));

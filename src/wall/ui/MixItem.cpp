@@ -186,8 +186,12 @@ void CMixItem::paintEvent(QPaintEvent *event)
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
 
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(13);
+    // Resolving a family with fallbacks is costly; every item draws with the same font.
+    static const QFont font = [] {
+        QFont f(QStringLiteral("微软雅黑"));
+        f.setPixelSize(13);
+        return f;
+    }();
     p.setFont(font);
     p.setPen(QColor(QStringLiteral("#0000FF")));
     p.drawText(QRect(2, 30, w - 4, h - 32), Qt::AlignLeft | Qt::AlignTop, InfoText(m_rec));
