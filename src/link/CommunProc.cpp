@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QThread>
 
@@ -68,6 +69,9 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
     m_worker = new CLinkWorker(this);
     m_worker->moveToThread(m_thread);
     connect(m_thread, &QThread::started, m_worker, &CLinkWorker::Init, Qt::DirectConnection);
+    connect(
+        m_thread, &QThread::finished, m_worker, [this] { std::lock_guard<std::mutex> done(m_finishLock); },
+        Qt::DirectConnection);
 
     // Every signal of the worker crosses to this object's thread, so receivers see them in
     // arrival order on the thread that owns them, whatever connection type they use.
@@ -83,9 +87,20 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
 CCommunProc::~CCommunProc()
 {
     CLinkWorker *worker = m_worker;
-    runOnLink([worker] { worker->Shutdown(); }, kLinkCallTimeoutMs);
-    m_thread->quit();
+    // The I/O thread ends its own loop, so no other thread touches its event dispatcher
+    // while it shuts down.
+    const bool answered = runOnLink(
+        [worker] {
+            worker->Shutdown();
+            QThread::currentThread()->quit();
+        },
+        kLinkCallTimeoutMs);
+    if (!answered)
+        m_thread->quit();
     m_thread->wait();
+    // Pairs with the lock taken as the thread finished: everything it did happened before
+    // what follows (QThread::wait alone does not tell ThreadSanitizer so).
+    std::lock_guard<std::mutex> finished(m_finishLock);
     delete m_worker;
     delete m_thread;
 }
@@ -103,15 +118,12 @@ bool CCommunProc::runOnLink(const std::function<void()> &fn, int timeoutMs)
         bool done = false;
     };
     auto done = std::make_shared<Done>();
-    QMetaObject::invokeMethod(
-        m_worker,
-        [fn, done] {
-            fn();
-            std::lock_guard<std::mutex> lock(done->lock);
-            done->done = true;
-            done->cv.notify_all();
-        },
-        Qt::QueuedConnection);
+    m_mailbox.Post([fn, done] {
+        fn();
+        std::lock_guard<std::mutex> lock(done->lock);
+        done->done = true;
+        done->cv.notify_all();
+    });
     std::unique_lock<std::mutex> lock(done->lock);
     return done->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return done->done; });
 }
@@ -154,13 +166,13 @@ QString CCommunProc::SerialErrorString() const
 void CCommunProc::ConnectTcp(const QString &host, quint16 port)
 {
     CLinkWorker *worker = m_worker;
-    QMetaObject::invokeMethod(
-        m_worker, [worker, host, port] { worker->ConnectTcp(host, port); }, Qt::QueuedConnection);
+    m_mailbox.Post([worker, host, port] { worker->ConnectTcp(host, port); });
 }
 
 void CCommunProc::DisconnectTcp()
 {
-    QMetaObject::invokeMethod(m_worker, &CLinkWorker::DisconnectTcp, Qt::QueuedConnection);
+    CLinkWorker *worker = m_worker;
+    m_mailbox.Post([worker] { worker->DisconnectTcp(); });
 }
 
 void CCommunProc::enqueue(SendItem &&item)
@@ -170,8 +182,10 @@ void CCommunProc::enqueue(SendItem &&item)
     // change still applies to every item queued after it.
     const int override = m_gapOverride.load();
     item.gap = override >= 0 ? override : CLocalConfig::Instance()->GetCmdDelay();
-    if (m_queue.Push(std::move(item)))
-        QMetaObject::invokeMethod(m_worker, &CLinkWorker::Pump, Qt::QueuedConnection);
+    if (m_queue.Push(std::move(item))) {
+        CLinkWorker *worker = m_worker;
+        m_mailbox.Post([worker] { worker->Pump(); });
+    }
 }
 
 bool CCommunProc::SendCmd(const QString &text)
@@ -244,6 +258,8 @@ CLinkWorker::~CLinkWorker() = default;
 
 void CLinkWorker::Init()
 {
+    m_mailNotifier = new QSocketNotifier(m_owner->m_mailbox.Fd(), QSocketNotifier::Read, this);
+    connect(m_mailNotifier, &QSocketNotifier::activated, this, [this] { m_owner->m_mailbox.Drain(); });
     m_port = new QSerialPort(this);
     m_socket = new QTcpSocket(this);
     m_wait = new CPreciseWait(this);
@@ -268,6 +284,9 @@ void CLinkWorker::Init()
 
 void CLinkWorker::Shutdown()
 {
+    // Called from a mailbox call, i.e. inside the notifier's own signal.
+    m_mailNotifier->setEnabled(false);
+    m_mailNotifier->deleteLater();
     if (m_wait)
         m_wait->Stop();
     m_afterWait = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkMailbox.h"
 #include "link/SendQueue.h"
 
 #include <QObject>
@@ -84,6 +85,8 @@ private:
     bool runOnLink(const std::function<void()> &fn, int timeoutMs);
 
     CSendQueue m_queue;
+    CLinkMailbox m_mailbox;
+    std::mutex m_finishLock;
     mutable std::mutex m_errorLock;
     QString m_serialError;
     std::atomic<int> m_deviceMode {ModeControlSystem};

@@ -10,6 +10,7 @@
 
 class CCommunProc;
 class CPreciseWait;
+class QSocketNotifier;
 class QTcpSocket;
 
 // The half of CCommunProc that lives on the link's I/O thread: it owns the port and the
@@ -63,6 +64,7 @@ private:
     QSerialPort *m_port = nullptr;
     QTcpSocket *m_socket = nullptr;
     CPreciseWait *m_wait = nullptr;
+    QSocketNotifier *m_mailNotifier = nullptr;
     std::function<void()> m_afterWait;
 
     ReplyFramer m_serialFramer {ReplyFramer::Line::Serial};
