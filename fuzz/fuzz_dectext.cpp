@@ -2,6 +2,8 @@
 // space-separated piece (empty pieces included).
 #include "link/ConsoleText.h"
 
+#include <QStringList>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
