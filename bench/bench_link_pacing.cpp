@@ -113,12 +113,17 @@ std::vector<double> qtimerGaps()
     return gaps;
 }
 
-double p99Error(const std::vector<double> &gaps)
+double errorAt(const std::vector<double> &gaps, double p)
 {
     std::vector<double> err;
     for (double g : gaps)
         err.push_back(std::fabs(g - kGapMs));
-    return percentile(err, 99);
+    return percentile(err, p);
+}
+
+double p99Error(const std::vector<double> &gaps)
+{
+    return errorAt(gaps, 99);
 }
 
 } // namespace
@@ -130,7 +135,8 @@ int main(int argc, char *argv[])
     QDir::setCurrent(dir.path());
     CLocalConfig::Instance()->LoadConfig();
 
-    const double kernel = p99Error(sleepGaps());
+    const std::vector<double> sleeps = sleepGaps();
+    const double kernel = p99Error(sleeps);
     const double qtimer = p99Error(qtimerGaps());
     for (bool busy : {false, true}) {
         const std::vector<double> gaps = linkGaps(busy);
@@ -138,14 +144,14 @@ int main(int argc, char *argv[])
         double minGap = 1e9;
         for (double g : gaps)
             minGap = std::min(minGap, g);
-        printf("pacing, CmdDelay/Delay %d ms, GUI %s: p99 |gap - %d| = %.3f ms over %zu gaps (shortest %.3f "
-               "ms)\n",
-               kGapMs, busy ? "busy" : "idle", kGapMs, e, gaps.size(), minGap);
-        printf(
-            "    baseline kernel sleep of %d ms: p99 error %.3f ms -> %.1fx; plain precise QTimer: %.3f ms; "
-            "goal < 1 ms: %s\n",
-            kGapMs, kernel, kernel > 0 ? e / kernel : 0.0, qtimer,
-            (e < 1.0 && gaps.size() == kItems - 1) ? "met" : "NOT met");
+        printf("pacing, CmdDelay/Delay %d ms, GUI %s: |gap - %d| p99 %.3f ms, median %.3f ms, over %zu gaps "
+               "(shortest %.3f ms)\n",
+               kGapMs, busy ? "busy" : "idle", kGapMs, e, errorAt(gaps, 50), gaps.size(), minGap);
+        printf("    baseline kernel sleep of %d ms: error p99 %.3f ms, median %.3f ms -> %.1fx at p99; plain "
+               "precise "
+               "QTimer: p99 %.3f ms; goal < 1 ms: %s\n",
+               kGapMs, kernel, errorAt(sleeps, 50), kernel > 0 ? e / kernel : 0.0, qtimer,
+               (e < 1.0 && gaps.size() == kItems - 1) ? "met" : "NOT met");
     }
     CLocalConfig::Instance()->SetCmdDelay(150);
     return 0;
