@@ -7,6 +7,10 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"
+#include "sources/ui/UserTree.h"
+#include "wall/ui/MixCanvas.h"
+#include "wall/ui/MixGrid.h"
+#include "wall/ui/MixItem.h"
 #include "sim/SimHarness.h"
 
 #include <QAction>
@@ -98,6 +102,12 @@ private slots:
         cfg()->SetSerialOpen(0);
         cfg()->SetNetIP(QStringLiteral("127.0.0.1"));
         cfg()->SetNetPort(sim.port());
+        // The processor already shows a window before the console comes.
+        {
+            SimClient direct;
+            QVERIFY(direct.connectTo(sim.port()));
+            direct.exchange("<new,3,1,1,1920,0,1920,1080>");
+        }
 
         login(1, QStringLiteral("operator"));
         QVERIFY(m_main->isVisible());
@@ -105,8 +115,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_main->IsConnected(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_main->LinkUp()->GetState(), CProcessorLinkUp::State::Confirmed, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_main->Cards().isEmpty(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(recordedCommands(record).size() >= 5, 5000);
-        QCOMPARE(recordedCommands(record).mid(0, 5),
+        // After the two of the direct client ("<new,...>" and its "<com>").
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCommands(record).size() >= 7, 5000);
+        QCOMPARE(recordedCommands(record).mid(2, 5),
                  (QStringList {"<com>", "<readcard>", "<readconfig>", "<res_get>", "<win_sync>"}));
 
         // Operator in processor mode, connected over TCP.
@@ -120,11 +131,26 @@ private slots:
         QVERIFY(m_main->StatusLine()->text().contains(QStringLiteral("网络状态: [TCP]已连接")));
         QVERIFY(m_main->CommandLog()->toPlainText().contains(QStringLiteral("recv:<com,1>")));
 
+        // Cards fill the processor tree, the processor's window comes back onto the canvas.
+        QVERIFY(m_main->ProcessorTree()->isVisibleTo(m_main));
+        QVERIFY(!m_main->MatrixTree()->isVisibleTo(m_main));
+        QVERIFY(m_main->ProcessorTree()->FindSource(QStringLiteral("1")).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->Canvas()->ItemOf(3) != nullptr, 5000);
+        QCOMPARE(m_main->Canvas()->ItemOf(3)->Record().wallRect, QRect(1920, 0, 1920, 1080));
+        QMenu *windows = m_main->BuildWindowMenu();
+        QVERIFY(windows);
+        QCOMPARE(windows->actions().size(), 1);
+        QVERIFY(windows->actions().first()->text().startsWith(QStringLiteral("编号:3\t")));
+
         // The simulator going away shows at once.
         sim.process().kill();
         QTRY_VERIFY_WITH_TIMEOUT(!m_main->IsConnected(), 5000);
         QVERIFY(visible("BtnConnect"));
         QVERIFY(m_main->Cards().isEmpty());
+        QVERIFY(m_main->Canvas()->ItemOf(3) == nullptr);
+        QVERIFY(!m_main->ProcessorTree()->FindSource(QStringLiteral("1")).has_value());
+        QVERIFY(m_main->BuildWindowMenu() == nullptr);
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("当前无窗口！"));
     }
 
     void noComAnswerTimesOutAndDisconnects()
@@ -268,6 +294,19 @@ private slots:
         QVERIFY(!texts().contains(QStringLiteral("允许维护配置")));
         m_main->SlotBtnDisconnectClicked();
         QVERIFY(!CMainFrame::Instance()->IsMaintenanceUnlocked());
+    }
+
+    void controlSystemShowsTheGridsAndWantsALink()
+    {
+        disconnectIfNeeded();
+        m_main->ApplyMode(0);
+        QVERIFY(m_main->MatrixTree()->isVisibleTo(m_main));
+        QVERIFY(m_main->Grid(0)->isVisibleTo(m_main) || !cfg()->GetWallOpen(CLocalConfig::WallMain));
+        QVERIFY(!m_main->Canvas()->isVisibleTo(m_main));
+        QVERIFY(visible("BtnMixWall"));
+        m_main->SlotConfigMainScreen(QStringLiteral("HDMI1"));
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("请先连接设备！"));
+        m_main->ApplyMode(1);
     }
 
     void languageFlipRetranslatesEveryWindow()

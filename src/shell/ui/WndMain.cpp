@@ -120,6 +120,7 @@ void CWndMain::ApplyMode(int mode)
     applyToolbar();
     updateTitle();
     updateCommandPlaceholder();
+    applyModeToWall();
 }
 
 void CWndMain::retranslateUi()

@@ -9,7 +9,15 @@
 #include <QSet>
 
 class CCommunProc;
+class CMixCanvas;
+class CMixGrid;
 class CProcessorLinkUp;
+class CUserTree;
+class CWndFrameSet;
+class CWndMatrixSet;
+class CWndMixSet;
+class CWndSetRemark;
+class CWndSignalSwitch;
 class CWndAdvancePwd;
 class CWndCommunSet;
 class QAction;
@@ -65,6 +73,14 @@ public:
     CWndCommunSet *CommunSetDialog() const { return m_wndCommunSet; }
     CWndAdvancePwd *AdvancePwdDialog() const { return m_wndAdvancePwd; }
     QList<ProcessorProtocol::InputCardRecord> Cards() const { return m_cards; }
+    CMixCanvas *Canvas() const { return m_canvas; }
+    CMixGrid *Grid(int wall) const { return m_grids[wall]; }
+    CUserTree *MatrixTree() const { return m_matrixTree; }
+    CUserTree *ProcessorTree() const { return m_processorTree; }
+    CWndMixSet *MixSetDialog() const { return m_wndMixSet; }
+    CWndMatrixSet *MatrixSetDialog() const { return m_wndMatrixSet; }
+    // The window menu as it would pop up now; null (and the toast) with no window.
+    QMenu *BuildWindowMenu();
     // The help menu as it would pop up now (rebuilt at every click).
     QMenu *BuildHelpMenu();
     void SwitchLanguage();
@@ -86,6 +102,21 @@ public slots:
     void SlotBtnIotClicked();
     void SlotBtnSyncClicked();
     void SlotBtnClearScreenClicked();
+    void SlotBtnMixWallClicked();
+    void SlotBtnMatrixClicked();
+    void SlotBtnWndSelectClicked();
+    void SlotConfigMainScreen(const QString &uri);
+    void SlotConfigLeftScreen(const QString &uri);
+    void SlotConfigRightScreen(const QString &uri);
+    void SlotConfigSingleMainScreen(const QString &uri);
+    void SlotConfigRemark(const QString &uri);
+    void SlotRemarkConfirm(const QString &uri, const QString &remark);
+    void SlotWndSwitchSignal(int window, int pid);
+    void SlotSignalSwitchConfirm();
+    void SlotMixSetConfirm();
+    void SlotMatrixSetConfirm();
+    void SlotMenuSelectWndClick(QAction *action);
+    void SlotWndFrameSetClose();
     void SlotShowClockSet();
     void SlotAdvancePwdConfirm();
     void SlotCommunSetConfirm();
@@ -137,6 +168,10 @@ private:
     void switchScreens(bool on);
     void screenMaintenanceClicked(Control c);
     void setWallEnabled(bool on);
+    void buildWall();
+    void applyModeToWall();
+    bool requireConnected();
+    void relayoutCanvas();
 
     CCommunProc *m_link = nullptr;
     CProcessorLinkUp *m_linkUp = nullptr;
@@ -159,6 +194,17 @@ private:
     QElapsedTimer m_tcpAttemptClock;
     CWndCommunSet *m_wndCommunSet = nullptr;
     CWndAdvancePwd *m_wndAdvancePwd = nullptr;
+    CWndMixSet *m_wndMixSet = nullptr;
+    CWndMatrixSet *m_wndMatrixSet = nullptr;
+    CWndFrameSet *m_wndFrameSet = nullptr;
+    CWndSetRemark *m_wndSetRemark = nullptr;
+    CWndSignalSwitch *m_wndSignalSwitch = nullptr;
+    CUserTree *m_matrixTree = nullptr;
+    CUserTree *m_processorTree = nullptr;
+    CMixCanvas *m_canvas = nullptr;
+    QWidget *m_gridPage = nullptr;
+    CMixGrid *m_grids[3] = {nullptr, nullptr, nullptr};
+    QMenu *m_windowMenu = nullptr;
     QList<ProcessorProtocol::InputCardRecord> m_cards;
     MainWindowRules::Transport m_transport = MainWindowRules::Transport::Tcp;
     bool m_connected = false;

@@ -6,12 +6,16 @@
 #include "link/ProcessorLinkUp.h"
 #include "link/ProcessorProtocol.h"
 #include "link/ui/WndCommunSet.h"
-#include "protocols/ProtocolLink.h"
 #include "protocols/ProtocolMgr.h"
 #include "shell/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndAdvancePwd.h"
+#include "sources/ui/UserTree.h"
+#include "wall/ui/MixCanvas.h"
+#include "wall/ui/MixGrid.h"
+#include "wall/ui/WallReplies.h"
+#include "wall/ui/WndFrameSet.h"
 
 #include <QAction>
 #include <QCursor>
@@ -165,6 +169,7 @@ void CWndMain::buildWorkspace()
     console->addLayout(cmdRow);
     console->addWidget(m_labOptStat);
     body->addLayout(console);
+    buildWall();
 
     // Timers.
     m_tcpConnectTimer = new QTimer(this);
@@ -471,6 +476,7 @@ void CWndMain::SlotRecvResponse(const QString &strRsp)
     case PP::ReplyKind::ReadCard:
         if (auto card = PP::ParseReadCard(strRsp)) {
             m_cards.append(*card);
+            RouteWallReply(strRsp, m_processorTree, m_canvas);
             emit SigCardReceived(*card);
         }
         break;
@@ -479,12 +485,15 @@ void CWndMain::SlotRecvResponse(const QString &strRsp)
         if (auto wall = PP::ParseReadConfig(strRsp)) {
             CLocalConfig::Instance()->SetWallRow(CLocalConfig::WallMain, wall->rows);
             CLocalConfig::Instance()->SetWallCol(CLocalConfig::WallMain, wall->cols);
+            relayoutCanvas();
             emit SigWallLayoutChanged();
         }
         break;
     case PP::ReplyKind::WinSync:
-        if (auto win = PP::ParseWinSync(strRsp))
+        if (auto win = PP::ParseWinSync(strRsp)) {
+            RouteWallReply(strRsp, m_processorTree, m_canvas);
             emit SigWindowSynced(*win);
+        }
         break;
     case PP::ReplyKind::Com: m_linkUp->SlotReply(strRsp); break;
     case PP::ReplyKind::NetworkRead: emit SigNetworkReply(strRsp); break;
@@ -497,14 +506,18 @@ void CWndMain::onProcessorConfirmed()
 {
     // The processor answered: start from its own state. Card list and tree are rebuilt by
     // the "<readcard>" that follows.
+    relayoutCanvas();
     emit SigWallLayoutChanged();
     m_cards.clear();
+    m_processorTree->ClearCards();
     emit SigCardsCleared();
 }
 
 void CWndMain::resetProcessorState()
 {
     m_cards.clear();
+    m_processorTree->ClearCards();
+    m_canvas->RemoveAllWindows();
     emit SigCardsCleared();
     emit SigCanvasCleared();
 }
@@ -555,12 +568,14 @@ void CWndMain::SlotBtnIotClicked()
 
 void CWndMain::SlotBtnSyncClicked()
 {
+    m_canvas->RemoveAllWindows();
     emit SigCanvasCleared();
     m_link->SendCmd(PP::WinSync());
 }
 
 void CWndMain::SlotBtnClearScreenClicked()
 {
+    m_canvas->RemoveAllWindows();
     emit SigCanvasCleared();
     m_link->SendCmd(PP::Clear());
 }
@@ -577,18 +592,7 @@ void CWndMain::SlotBtnCloseScreenClicked()
 
 void CWndMain::switchScreens(bool on)
 {
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    CProtocolSender *sender = ProtocolLink::Instance();
-    const int rows = cfg->GetWallRow(CLocalConfig::WallMain);
-    const int cols = cfg->GetWallCol(CLocalConfig::WallMain);
-    if (m_mode == CMainFrame::ModeProcessor) {
-        // The processor's serial line runs faster than the screens: their frames carry 9600.
-        on ? sender->ScreenOpen(rows, cols, 9600) : sender->ScreenClose(rows, cols, 9600);
-        ShowLucencyMsg(on ? tr("The control screen is turned on") : tr("The control screen is turned off"),
-                       this, 2);
-    } else {
-        on ? sender->ScreenOpen(rows, cols, 0) : sender->ScreenClose(rows, cols, 0);
-    }
+    GridActions::ScreenPower(on, m_mode, m_grids[0], this);
 }
 
 void CWndMain::screenMaintenanceClicked(Control c)
@@ -599,6 +603,11 @@ void CWndMain::screenMaintenanceClicked(Control c)
             MainWindowRules::NotSupportedMessage(c, CLocalConfig::Instance()->GetScreenProtocolName()), this,
             5);
         return;
+    }
+    if (c == Control::FrameSetScreens) {
+        m_grids[0]->SetConfigureMode(true);
+        m_wndFrameSet->show();
+        m_wndFrameSet->raise();
     }
     emit SigScreenMaintenance(c);
 }
@@ -652,6 +661,7 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
     case H::ResetRemarks:
         cfg->ClearRemarks();
         m_cards.clear();
+        m_processorTree->ClearCards();
         emit SigCardsCleared();
         m_link->SendCmd(PP::ReadCard());
         break;
@@ -698,13 +708,8 @@ void CWndMain::resizeEvent(QResizeEvent *event)
 {
     CMovableWidget::resizeEvent(event);
     if (m_mode == CMainFrame::ModeProcessor) {
+        relayoutCanvas();
         emit SigWallLayoutChanged();
         m_resizeSyncTimer->start();
     }
-}
-
-void CWndMain::setWallEnabled(bool on)
-{
-    // The wall pictures take gestures only while a device is connected.
-    m_wallStack->setEnabled(on);
 }
