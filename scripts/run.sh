@@ -31,4 +31,16 @@ fi
 # SIMULATOR: the device simulator starts here, in front of the console, on loopback
 # ("$BIN/wallsim ..."), and the console is pointed at it.
 
-"$BIN/wallconsole" "$@"
+# The console runs as a child so that stopping this script (Ctrl+C, kill) stops it too and the
+# virtual X server is taken down after it.
+set +e
+"$BIN/wallconsole" "$@" &
+console_pid=$!
+trap 'kill "$console_pid" 2>/dev/null' INT TERM
+wait "$console_pid"
+status=$?
+if kill -0 "$console_pid" 2>/dev/null; then
+  wait "$console_pid"
+  status=$?
+fi
+exit "$status"
