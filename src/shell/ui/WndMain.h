@@ -172,6 +172,7 @@ private:
     void applyModeToWall();
     bool requireConnected();
     void relayoutCanvas();
+    void fillMatrixTree();
 
     CCommunProc *m_link = nullptr;
     CProcessorLinkUp *m_linkUp = nullptr;

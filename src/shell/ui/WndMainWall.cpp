@@ -31,8 +31,7 @@ void CWndMain::buildWall()
     // Source trees: the matrix inputs (control system) and the processor's cards.
     m_matrixTree = new CUserTree(CUserTree::MatrixTree, this);
     m_matrixTree->BuildDefaultTree();
-    MatrixInputs::Fill(m_matrixTree->Model(), CLocalConfig::Instance());
-    m_matrixTree->Expand(QStringLiteral("ID_SIGNAL"));
+    fillMatrixTree();
     m_processorTree = new CUserTree(CUserTree::ProcessorTree, this);
     m_processorTree->BuildDefaultTree();
     m_treeStack->addWidget(m_matrixTree);
@@ -214,8 +213,14 @@ void CWndMain::SlotBtnMatrixClicked()
 void CWndMain::SlotMatrixSetConfirm()
 {
     MatrixInputs::Store(m_wndMatrixSet->Settings(), CLocalConfig::Instance());
+    fillMatrixTree();
+}
+
+void CWndMain::fillMatrixTree()
+{
     MatrixInputs::Fill(m_matrixTree->Model(), CLocalConfig::Instance());
-    m_matrixTree->Expand(QStringLiteral("ID_SIGNAL"));
+    for (const char *id : {"ID_SIGNAL", "ID_HDMI", "ID_DVI", "ID_VGA"})
+        m_matrixTree->Expand(QLatin1String(id));
 }
 
 QMenu *CWndMain::BuildWindowMenu()
