@@ -28,13 +28,48 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFOR
   echo "run: no display found; started a virtual X server (Xvfb) on $DISPLAY"
 fi
 
-# SIMULATOR: the device simulator starts here, in front of the console, on loopback
-# ("$BIN/wallsim ..."), and the console is pointed at it.
+# The device simulator stands in for the wall: a video processor, a matrix switcher and the
+# screens on loopback, with a window showing what the wall would show. The console runs in a
+# data folder of its own (unless --data-dir is given), pointed at the simulator over TCP, so the
+# user's own settings are never touched.
+data_dir="$PWD/${BUILD_DIR:-build}/demo-data"
+args=("$@")
+for ((i = 0; i < ${#args[@]}; i++)); do
+  case "${args[$i]}" in
+    --data-dir) data_dir="${args[$((i + 1))]:-$data_dir}" ;;
+    --data-dir=*) data_dir="${args[$i]#--data-dir=}" ;;
+  esac
+done
+mkdir -p "$data_dir"
+sim_out="$data_dir/wallsim.out"
+"$BIN/wallsim" --view --tcp 127.0.0.1:0 >"$sim_out" 2>&1 &
+sim_pid=$!
+cleanup() {
+  kill "$sim_pid" 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+port=""
+for _ in $(seq 100); do
+  port=$(sed -n 's/^tcp 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$sim_out" | head -n 1)
+  [ -n "$port" ] && break
+  kill -0 "$sim_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  echo "run: the simulator did not start:" >&2
+  cat "$sim_out" >&2
+  exit 1
+fi
+for kv in "Sercial/Open 0" "Net/Open 1" "Net/IP 127.0.0.1" "Net/Port $port"; do
+  # shellcheck disable=SC2086
+  "$BIN/wallctl" --data-dir "$data_dir" config set $kv >/dev/null
+done
+echo "run: simulator on 127.0.0.1:$port; console data folder $data_dir"
 
 # The console runs as a child so that stopping this script (Ctrl+C, kill) stops it too and the
 # virtual X server is taken down after it.
 set +e
-"$BIN/wallconsole" "$@" &
+"$BIN/wallconsole" --data-dir "$data_dir" "$@" &
 console_pid=$!
 trap 'kill "$console_pid" 2>/dev/null' INT TERM
 wait "$console_pid"
