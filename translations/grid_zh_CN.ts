@@ -61,4 +61,10 @@
     <message><source>A protocol of this name already exists; nothing was imported</source><translation>同名协议已存在，未导入</translation></message>
     <message><source>This file cannot be imported as a protocol</source><translation>此文件不能作为协议导入</translation></message>
 </context>
+<context>
+    <name>ProtocolImport</name>
+    <message><source>Protocol import successful</source><translation>协议导入成功</translation></message>
+    <message><source>A protocol of this name already exists; nothing was imported</source><translation>同名协议已存在，未导入</translation></message>
+    <message><source>This file cannot be imported as a protocol</source><translation>此文件不能作为协议导入</translation></message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "protocols/ui/WndMatrixSet.h"
 
+#include "protocols/ui/ProtocolImport.h"
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "protocols/ProtocolFile.h"
@@ -198,21 +199,14 @@ void CWndMatrixSet::SlotCustomClk()
 
 bool CWndMatrixSet::ImportFile(const QString &path)
 {
-    const CProtocolStore::Result r = CProtocolStore(ProtocolKind::Matrix).Import(path);
-    if (r.ok())
-        ShowLucencyMsg(tr("Protocol import successful"), this, 1);
-    else if (r.error == CProtocolStore::Error::Exists)
-        ShowLucencyMsg(tr("A protocol of this name already exists; nothing was imported"), this, 3);
-    else
-        ShowLucencyMsg(tr("This file cannot be imported as a protocol"), this, 3);
+    const bool ok = ProtocolImport::ImportWithToast(ProtocolKind::Matrix, path, this);
     Refresh();
-    return r.ok();
+    return ok;
 }
 
 void CWndMatrixSet::SlotImportClk()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择协议文件"), m_importStart,
-                                                      QStringLiteral("Import files (*.data)"));
+    const QString path = ProtocolImport::AskFile(this, m_importStart);
     if (!path.isEmpty())
         ImportFile(path);
 }

@@ -1,5 +1,6 @@
 #include "wall/ui/WndMixSet.h"
 
+#include "protocols/ui/ProtocolImport.h"
 #include "config/LocalConfig.h"
 #include "protocols/ProtocolFile.h"
 #include "protocols/ui/WndCustomProto.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -182,21 +182,14 @@ void CWndMixSet::SlotCloseClk()
 
 bool CWndMixSet::ImportFile(const QString &path)
 {
-    const CProtocolStore::Result r = CProtocolStore(ProtocolKind::Screen).Import(path);
-    if (r.ok())
-        ShowLucencyMsg(tr("Protocol import successful"), this, 1);
-    else if (r.error == CProtocolStore::Error::Exists)
-        ShowLucencyMsg(tr("A protocol of this name already exists; nothing was imported"), this, 3);
-    else
-        ShowLucencyMsg(tr("This file cannot be imported as a protocol"), this, 3);
+    const bool ok = ProtocolImport::ImportWithToast(ProtocolKind::Screen, path, this);
     Refresh();
-    return r.ok();
+    return ok;
 }
 
 void CWndMixSet::SlotImportClk()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择协议文件"), m_importStart,
-                                                      QStringLiteral("Import files (*.data)"));
+    const QString path = ProtocolImport::AskFile(this, m_importStart);
     if (!path.isEmpty())
         ImportFile(path);
 }
