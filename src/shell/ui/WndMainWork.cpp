@@ -219,6 +219,10 @@ void CWndMain::applyToolbar()
             visible = false;
         it.value()->setVisible(visible);
     }
+    // The factory level's auto test takes the help button's place; until the auto test is part
+    // of the console the help menu (language, manual, version) stays reachable.
+    if (!hasTarget(Control::AutoTest) && m_toolbar.isVisible(Control::AutoTest))
+        m_buttons[Control::Help]->setVisible(true);
     for (QLabel *sep : m_funcSeparators)
         sep->setVisible(m_toolbar.isVisible(Control::FuncSeparators));
     const bool log = m_toolbar.isVisible(Control::LogPane);
