@@ -30,8 +30,10 @@ QString hex2(unsigned char v)
     return QStringLiteral("%1").arg(v, 2, 16, QLatin1Char('0'));
 }
 
+} // namespace
+
 // Step functions carry 0 for one step down and 1 for one step up.
-bool isStep(unsigned char f)
+bool IsStepFunction(unsigned char f)
 {
     switch (f) {
     case 48:
@@ -53,8 +55,6 @@ bool isStep(unsigned char f)
     default: return false;
     }
 }
-
-} // namespace
 
 unsigned char Address(int column, int row)
 {
@@ -204,7 +204,7 @@ QString Decoded::meaning() const
     QString value = QString::number(this->value);
     if (function == Power)
         value = this->value ? QStringLiteral("on") : QStringLiteral("off");
-    else if (isStep(function))
+    else if (IsStepFunction(function))
         value = this->value ? QStringLiteral("+1") : QStringLiteral("-1");
     return QStringLiteral("%1 %2 screens %3..%4").arg(name, value, hex2(first), hex2(last));
 }

@@ -6,34 +6,6 @@
 
 using namespace ScreenFrames;
 
-namespace {
-
-bool isPictureStep(int f)
-{
-    switch (f) {
-    case 48:
-    case 49:
-    case 50:
-    case 52:
-    case 53:
-    case 54:
-    case 55:
-    case 58:
-    case 59:
-    case 60:
-    case 144:
-    case 148:
-    case 226:
-    case 184:
-    case 185:
-    case 186:
-    case 187: return true;
-    default: return false;
-    }
-}
-
-} // namespace
-
 SimScreens::SimScreens(QObject *parent) : QObject(parent) {}
 
 SimScreenState SimScreens::screen(int column, int row) const
@@ -92,7 +64,7 @@ SimOutcome SimScreens::handleFrame(const QByteArray &frame)
                 case SubtitleBackground: s.subtitleBackground = v; break;
                 case SubtitleMode: s.subtitleMode = v; break;
                 default:
-                    if (isPictureStep(d->function)) {
+                    if (IsStepFunction(static_cast<unsigned char>(d->function))) {
                         const int now = s.picture.value(d->function, 50);
                         s.picture[d->function] = std::clamp(now + (v ? 1 : -1), 0, 100);
                     } else {
