@@ -30,9 +30,9 @@ enum Function : unsigned char {
     SubtitleMode = 102,
 };
 
-// Screen address byte: column in the high nibble, row in the low nibble, both counted from 1.
 // Functions whose value steps the setting: 0 one step down, 1 one step up.
 bool IsStepFunction(unsigned char function);
+// Screen address byte: column in the high nibble, row in the low nibble, both counted from 1.
 unsigned char Address(int column, int row);
 // The wall columns and rows (counted from 0) an address byte names.
 int AddressColumn(unsigned char address);
