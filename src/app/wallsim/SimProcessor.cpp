@@ -1,4 +1,5 @@
 #include "SimProcessor.h"
+#include "sources/InputTypes.h"
 
 #include "link/ProcessorProtocol.h"
 
@@ -51,18 +52,6 @@ bool validIpv4(const QString &s)
     return re.match(s).hasMatch() && a.setAddress(s) && a.protocol() == QAbstractSocket::IPv4Protocol;
 }
 
-QString typeName(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("DVI");
-    case 1: return QStringLiteral("VGA");
-    case 2: return QStringLiteral("CVBS");
-    case 5: return QStringLiteral("NET");
-    case 131: return QStringLiteral("HDMI");
-    case 132: return QStringLiteral("YPBPR");
-    default: return QStringLiteral("UNKNOW");
-    }
-}
 
 QString rectText(const QRect &r)
 {
@@ -386,7 +375,7 @@ SimOutcome SimProcessor::windowCommand(const QString &keyword, const QStringList
     const int i = indexOf(*n);
     const QString what = QStringLiteral("window %1: input %2 (%3) at %4")
                              .arg(*n)
-                             .arg(f[1], typeName(*ctype), rectText(win.rect));
+                             .arg(f[1], InputTypes::Name(*ctype), rectText(win.rect));
     if (keyword == QLatin1String("new")) {
         // Opening a number that is already open replaces that window, on top.
         if (i >= 0)

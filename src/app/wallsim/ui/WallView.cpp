@@ -1,4 +1,5 @@
 #include "WallView.h"
+#include "sources/InputTypes.h"
 
 #include "SimDevices.h"
 
@@ -30,18 +31,6 @@ QColor sourceColor(const SimProcessor *proc, const QString &pid)
     return palette[index % (sizeof palette / sizeof palette[0])];
 }
 
-QString typeName(int code)
-{
-    switch (code) {
-    case 0: return QStringLiteral("DVI");
-    case 1: return QStringLiteral("VGA");
-    case 2: return QStringLiteral("CVBS");
-    case 5: return QStringLiteral("NET");
-    case 131: return QStringLiteral("HDMI");
-    case 132: return QStringLiteral("YPBPR");
-    default: return QStringLiteral("UNKNOW");
-    }
-}
 
 QString screenInputName(int code)
 {
@@ -143,7 +132,7 @@ void WallView::paintEvent(QPaintEvent *)
         p.setPen(Qt::white);
         p.setFont(label);
         p.drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("%1  %2_%3").arg(w.number).arg(typeName(w.ctype), w.pid));
+                   QStringLiteral("%1  %2_%3").arg(w.number).arg(InputTypes::Name(w.ctype), w.pid));
         p.setFont(small);
         p.setPen(QColor(0xe5, 0xe7, 0xeb));
         QString info = QStringLiteral("layer %1 of %2").arg(i + 1).arg(windows.size());
