@@ -57,10 +57,10 @@ void CPreciseWait::StartAt(qint64 deadlineNs)
         // An absolute deadline already passed still fires once, right away.
         if (deadlineNs <= 0)
             deadlineNs = 1;
-        itimerspec spec {};
-        spec.it_value.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);
-        spec.it_value.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
-        ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        itimerspec when {};
+        when.it_value.tv_sec = static_cast<time_t>(deadlineNs / 1000000000);
+        when.it_value.tv_nsec = static_cast<long>(deadlineNs % 1000000000);
+        ::timerfd_settime(m_fd, TFD_TIMER_ABSTIME, &when, nullptr);
         return;
     }
 #endif
@@ -73,8 +73,8 @@ void CPreciseWait::Stop()
     m_active = false;
 #ifdef Q_OS_LINUX
     if (m_fd >= 0) {
-        itimerspec spec {};
-        ::timerfd_settime(m_fd, 0, &spec, nullptr);
+        itimerspec when {};
+        ::timerfd_settime(m_fd, 0, &when, nullptr);
         quint64 expirations = 0;
         [[maybe_unused]] const ssize_t n = ::read(m_fd, &expirations, sizeof expirations);
         return;

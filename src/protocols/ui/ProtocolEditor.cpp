@@ -235,11 +235,11 @@ void CProtocolEditor::updatePreview()
 {
     const QMap<QString, QStringList> preview = ProtocolPreview::Preview(m_store.Kind(), currentFields());
     QStringList lines;
-    for (const FieldSpec &spec : std::as_const(m_specs)) {
-        const auto it = preview.constFind(spec.element);
+    for (const FieldSpec &field : std::as_const(m_specs)) {
+        const auto it = preview.constFind(field.element);
         if (it == preview.cend())
             continue;
-        lines << QStringLiteral("%1: %2").arg(spec.label, it->isEmpty() ? QStringLiteral("-")
+        lines << QStringLiteral("%1: %2").arg(field.label, it->isEmpty() ? QStringLiteral("-")
                                                                         : it->join(QStringLiteral(" | ")));
     }
     m_labPreview->setText(lines.join(QLatin1Char('\n')));
