@@ -57,15 +57,9 @@ const IntKey kIntKeys[] = {
 };
 
 const TextKey kTextKeys[] = {
-    {"Program/Name", ""},
-    {"Readme/Content", ""},
-    {"Company/Content", ""},
-    {"Mix_Protocol/Name", ""},
-    {"Matrix_Protocol/Name", ""},
-    {"Login/Passward1", ""},
-    {"Login/Passward2", ""},
-    {"Net/IP", "192.168.1.192"},
-    {"Language/Locale", ""},
+    {"Program/Name", ""},      {"Readme/Content", ""},       {"Company/Content", ""},
+    {"Mix_Protocol/Name", ""}, {"Matrix_Protocol/Name", ""}, {"Login/Passward1", ""},
+    {"Login/Passward2", ""},   {"Net/IP", "192.168.1.192"},  {"Language/Locale", ""},
 };
 
 const char *const kWallGroups[] = {"Mix_Main", "Mix_Left", "Mix_Right"};

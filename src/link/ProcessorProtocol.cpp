@@ -58,29 +58,95 @@ Built Build(const QString &keyword, const QStringList &args)
     return {join(keyword, args), QString()};
 }
 
-QString Com() { return bare("com"); }
-QString ReadCard() { return bare("readcard"); }
-QString ReadConfig() { return bare("readconfig"); }
-QString ResGet() { return bare("res_get"); }
-QString WinSync() { return bare("win_sync"); }
-QString Clear() { return bare("clear"); }
-QString ReadVer() { return bare("readver"); }
-QString NetworkRead() { return bare("network_read"); }
-QString ResetIp() { return QStringLiteral("<reset,ip>"); }
-QString Reset() { return bare("reset"); }
-QString GapOn() { return bare("gap_on"); }
-QString GapOff() { return bare("gap_off"); }
-QString LoopStop() { return QStringLiteral("<loop,0>"); }
+QString Com()
+{
+    return bare("com");
+}
+QString ReadCard()
+{
+    return bare("readcard");
+}
+QString ReadConfig()
+{
+    return bare("readconfig");
+}
+QString ResGet()
+{
+    return bare("res_get");
+}
+QString WinSync()
+{
+    return bare("win_sync");
+}
+QString Clear()
+{
+    return bare("clear");
+}
+QString ReadVer()
+{
+    return bare("readver");
+}
+QString NetworkRead()
+{
+    return bare("network_read");
+}
+QString ResetIp()
+{
+    return QStringLiteral("<reset,ip>");
+}
+QString Reset()
+{
+    return bare("reset");
+}
+QString GapOn()
+{
+    return bare("gap_on");
+}
+QString GapOff()
+{
+    return bare("gap_off");
+}
+QString LoopStop()
+{
+    return QStringLiteral("<loop,0>");
+}
 
-Built New(const WindowArgs &w) { return windowCommand("new", w); }
-Built Mov(const WindowArgs &w) { return windowCommand("mov", w); }
-QString Shut(int window) { return QStringLiteral("<shut,%1>").arg(window); }
-QString Layer(int window) { return QStringLiteral("<layer,%1>").arg(window); }
-Built Switch(const QString &window, const QString &pid) { return Build(QStringLiteral("switch"), {window, pid}); }
-QString MSet(int cols, int rows) { return QStringLiteral("<m_set,%1,%2,1>").arg(cols).arg(rows); }
-QString ResSet(int resolutionIndex) { return QStringLiteral("<res_set,%1>").arg(resolutionIndex); }
-QString Load(int plan) { return QStringLiteral("<load,%1>").arg(plan); }
-QString Save(int plan) { return QStringLiteral("<save,%1>").arg(plan); }
+Built New(const WindowArgs &w)
+{
+    return windowCommand("new", w);
+}
+Built Mov(const WindowArgs &w)
+{
+    return windowCommand("mov", w);
+}
+QString Shut(int window)
+{
+    return QStringLiteral("<shut,%1>").arg(window);
+}
+QString Layer(int window)
+{
+    return QStringLiteral("<layer,%1>").arg(window);
+}
+Built Switch(const QString &window, const QString &pid)
+{
+    return Build(QStringLiteral("switch"), {window, pid});
+}
+QString MSet(int cols, int rows)
+{
+    return QStringLiteral("<m_set,%1,%2,1>").arg(cols).arg(rows);
+}
+QString ResSet(int resolutionIndex)
+{
+    return QStringLiteral("<res_set,%1>").arg(resolutionIndex);
+}
+QString Load(int plan)
+{
+    return QStringLiteral("<load,%1>").arg(plan);
+}
+QString Save(int plan)
+{
+    return QStringLiteral("<save,%1>").arg(plan);
+}
 
 QString Loop(int intervalSeconds, const QList<int> &plans)
 {
@@ -90,7 +156,10 @@ QString Loop(int intervalSeconds, const QList<int> &plans)
     return out + QLatin1Char('>');
 }
 
-Built BaudSet(const QString &baud) { return Build(QStringLiteral("baud_set"), {baud}); }
+Built BaudSet(const QString &baud)
+{
+    return Build(QStringLiteral("baud_set"), {baud});
+}
 
 Built NetworkSet(const QString &ip, const QString &mask, const QString &gateway, int port)
 {
@@ -102,8 +171,14 @@ QString GapSet(int vertical, int horizontal)
     return QStringLiteral("<gap_set,%1,%2>").arg(vertical).arg(horizontal);
 }
 
-Built EdidTrans(const QString &port, const QString &hex) { return Build(QStringLiteral("EDID_Trans"), {port, hex}); }
-Built EdidReset(const QString &port) { return Build(QStringLiteral("EDID_Reset"), {port}); }
+Built EdidTrans(const QString &port, const QString &hex)
+{
+    return Build(QStringLiteral("EDID_Trans"), {port, hex});
+}
+Built EdidReset(const QString &port)
+{
+    return Build(QStringLiteral("EDID_Reset"), {port});
+}
 
 QStringList Pieces(const QString &reply)
 {

@@ -103,11 +103,11 @@ struct VersionRecord
     QString version;
 };
 
-std::optional<InputCardRecord> ParseReadCard(const QString &reply);   // 7 pieces
-std::optional<WallConfig> ParseReadConfig(const QString &reply);       // 5 pieces
-std::optional<WinSyncRecord> ParseWinSync(const QString &reply);       // 7 pieces
-std::optional<NetworkRecord> ParseNetworkRead(const QString &reply);   // 5 pieces
-std::optional<VersionRecord> ParseReadVer(const QString &reply);       // 3 pieces
+std::optional<InputCardRecord> ParseReadCard(const QString &reply);  // 7 pieces
+std::optional<WallConfig> ParseReadConfig(const QString &reply);     // 5 pieces
+std::optional<WinSyncRecord> ParseWinSync(const QString &reply);     // 7 pieces
+std::optional<NetworkRecord> ParseNetworkRead(const QString &reply); // 5 pieces
+std::optional<VersionRecord> ParseReadVer(const QString &reply);     // 3 pieces
 
 // Reply routing: the first of these texts found anywhere in the reply decides.
 enum class ReplyKind {

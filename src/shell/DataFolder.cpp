@@ -55,8 +55,8 @@ int Seed(const QString &folder)
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (QFile::copy(source, target)) {
             // Resource copies come out read-only; the user owns these files now.
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                              | QFile::ReadOther);
+            QFile::setPermissions(target,
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             ++copied;
         }
     }

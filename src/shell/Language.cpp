@@ -34,8 +34,8 @@ int Apply(const QString &locale)
     installed().clear();
     if (locale == QLatin1String("en"))
         return 0;
-    const QStringList files = QDir(QStringLiteral(":/i18n"))
-                                  .entryList({QStringLiteral("*_%1.qm").arg(locale)}, QDir::Files);
+    const QStringList files =
+        QDir(QStringLiteral(":/i18n")).entryList({QStringLiteral("*_%1.qm").arg(locale)}, QDir::Files);
     for (const QString &f : files) {
         auto *t = new QTranslator;
         if (t->load(QStringLiteral(":/i18n/") + f)) {

@@ -12,8 +12,8 @@ constexpr int kKeyLength = 32;
 
 QByteArray derive(const QString &password, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt,
-                                              iterations, kKeyLength);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
+                                              kKeyLength);
 }
 } // namespace
 
@@ -65,13 +65,15 @@ QString DefaultReferenceHash(int level)
     // "wallctl passwd".
     switch (level) {
     case 1:
-        return QStringLiteral("pbkdf2-sha256$20000$6GQxeWqnJkes4n5e1cRMkw==$gbu2GOQzZe0lIfHzApLE3HAMjbbIzNiqtRN4QmeJGYE=");
+        return QStringLiteral(
+            "pbkdf2-sha256$20000$6GQxeWqnJkes4n5e1cRMkw==$gbu2GOQzZe0lIfHzApLE3HAMjbbIzNiqtRN4QmeJGYE=");
     case 2:
-        return QStringLiteral("pbkdf2-sha256$20000$+M2yEKxQ9B73Fty6XqmVvQ==$BnDNGOIcMBii5lJb8kYNesMJEdVPSqGqXW5+/PnFRIg=");
+        return QStringLiteral(
+            "pbkdf2-sha256$20000$+M2yEKxQ9B73Fty6XqmVvQ==$BnDNGOIcMBii5lJb8kYNesMJEdVPSqGqXW5+/PnFRIg=");
     case 3:
-        return QStringLiteral("pbkdf2-sha256$20000$fIO9d56E5e2jMbG32To8sg==$ZW5o+oFvw+ffYp6DOGx40bpgHhDzbxzVfeD07pP8HFc=");
-    default:
-        return QString();
+        return QStringLiteral(
+            "pbkdf2-sha256$20000$fIO9d56E5e2jMbG32To8sg==$ZW5o+oFvw+ffYp6DOGx40bpgHhDzbxzVfeD07pP8HFc=");
+    default: return QString();
     }
 }
 
@@ -80,11 +82,12 @@ QString DefaultAccessCodeHash(int which)
     // The installers' codes; change them with "wallctl passwd maintenance|timing".
     switch (which) {
     case 1:
-        return QStringLiteral("pbkdf2-sha256$20000$yvOTioUTHHmq2v9W3mlOqg==$Sm9aLoyQklnrHv94I43S8oNtNoxVSbIDS3wPKSSb0Q0=");
+        return QStringLiteral(
+            "pbkdf2-sha256$20000$yvOTioUTHHmq2v9W3mlOqg==$Sm9aLoyQklnrHv94I43S8oNtNoxVSbIDS3wPKSSb0Q0=");
     case 2:
-        return QStringLiteral("pbkdf2-sha256$20000$opqVbFw3YFPgq/HuRw9oLQ==$B4FAncIf2P5rPzuHQ4cW60yqr56cR05CUe56iwj/MZ4=");
-    default:
-        return QString();
+        return QStringLiteral(
+            "pbkdf2-sha256$20000$opqVbFw3YFPgq/HuRw9oLQ==$B4FAncIf2P5rPzuHQ4cW60yqr56cR05CUe56iwj/MZ4=");
+    default: return QString();
     }
 }
 

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(c->SetPlanName(3, QStringLiteral("Morning")));
         QVERIFY(!c->SetPlanName(3, QStringLiteral("Morning"))); // same slot, same name
         QVERIFY(!c->SetPlanName(5, QStringLiteral("Morning")));
-        QVERIFY(c->SetPlanName(5, QStringLiteral("morning")));  // case-sensitive
+        QVERIFY(c->SetPlanName(5, QStringLiteral("morning")));          // case-sensitive
         QVERIFY(c->SetProcessorPlanName(5, QStringLiteral("Morning"))); // other map
         QVERIFY(c->SetPlanName(3, QString()));
         QVERIFY(c->SetPlanName(4, QString()));

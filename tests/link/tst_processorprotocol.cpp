@@ -14,7 +14,8 @@ private slots:
         QCOMPARE(ResGet(), QStringLiteral("<res_get>"));
         QCOMPARE(New({1, QStringLiteral("3"), 2, 3840, 1080, 1920, 1080}).text,
                  QStringLiteral("<new,1,3,2,3840,1080,1920,1080>"));
-        QCOMPARE(Mov({7, QStringLiteral("12"), 0, 0, 0, 100, 50}).text, QStringLiteral("<mov,7,12,0,0,0,100,50>"));
+        QCOMPARE(Mov({7, QStringLiteral("12"), 0, 0, 0, 100, 50}).text,
+                 QStringLiteral("<mov,7,12,0,0,0,100,50>"));
         QCOMPARE(Shut(4), QStringLiteral("<shut,4>"));
         QCOMPARE(Layer(64), QStringLiteral("<layer,64>"));
         QCOMPARE(MSet(4, 3), QStringLiteral("<m_set,4,3,1>"));
@@ -23,7 +24,8 @@ private slots:
         QCOMPARE(LoopStop(), QStringLiteral("<loop,0>"));
         QCOMPARE(GapSet(20, 10), QStringLiteral("<gap_set,20,10>"));
         QCOMPARE(NetworkSet(QStringLiteral("192.168.1.9"), QStringLiteral("255.255.255.0"),
-                            QStringLiteral("192.168.1.1"), 23).text,
+                            QStringLiteral("192.168.1.1"), 23)
+                     .text,
                  QStringLiteral("<network_set,192.168.1.9,255.255.255.0,192.168.1.1,23>"));
         QCOMPARE(Switch(QStringLiteral("2"), QStringLiteral("5")).text, QStringLiteral("<switch,2,5>"));
         QCOMPARE(EdidReset(QStringLiteral("0")).text, QStringLiteral("<EDID_Reset,0>"));
@@ -88,7 +90,8 @@ private slots:
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("kind");
         QTest::newRow("card") << QStringLiteral("<readcard,1,2,3,4,5,6>") << int(ReplyKind::ReadCard);
-        QTest::newRow("card wins over win_sync") << QStringLiteral("<win_sync<readcard,1>") << int(ReplyKind::ReadCard);
+        QTest::newRow("card wins over win_sync")
+            << QStringLiteral("<win_sync<readcard,1>") << int(ReplyKind::ReadCard);
         QTest::newRow("com") << QStringLiteral("<com,1>") << int(ReplyKind::Com);
         QTest::newRow("bare com is not the answer") << QStringLiteral("<com>") << int(ReplyKind::Unknown);
         QTest::newRow("edid trans") << QStringLiteral("<EDID_Trans,OK>") << int(ReplyKind::EdidTransOk);

@@ -14,24 +14,28 @@ private slots:
         QTest::addColumn<QByteArray>("accumulator");
 
         const QByteArray stray = "xy<com,1>zw<readver,V1.0>";
-        QTest::newRow("stray letters serial") << true << stray
-                                              << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray("<readver,V1.0>");
-        QTest::newRow("stray letters tcp") << false << stray << QStringList {"<com,1>", "<readver,V1.0>"}
-                                           << QByteArray("<readver,V1.0>");
-        QTest::newRow("close does not clear") << true << QByteArray("<a>b>") << QStringList {"<a>", "<a>b>"}
-                                              << QByteArray("<a>b>");
-        QTest::newRow("close without open") << false << QByteArray("abc>") << QStringList {"abc>"} << QByteArray("abc>");
-        QTest::newRow("high and nul bytes ignored") << false << QByteArray("<c\x00o\x80m\xff>", 9)
-                                                    << QStringList {"<com>"} << QByteArray("<com>");
-        QTest::newRow("EDID OK serial") << true << QByteArray("EDID OK") << QStringList {"edid ok"} << QByteArray();
-        QTest::newRow("EDID OK tcp is nothing") << false << QByteArray("EDID OK") << QStringList {}
-                                                << QByteArray("EDID OK");
-        QTest::newRow("Enabled: sixth letter") << true << QByteArray("Enabled") << QStringList {"enable edid"}
-                                               << QByteArray("d");
-        QTest::newRow("Disabled") << true << QByteArray("xxDISABLED") << QStringList {"disable edid"} << QByteArray();
-        QTest::newRow("keyword inside brackets") << true << QByteArray("<edid ok>") << QStringList {"edid ok", ">"}
-                                                 << QByteArray(">");
-        QTest::newRow("restart on <") << true << QByteArray("<abc<de>") << QStringList {"<de>"} << QByteArray("<de>");
+        QTest::newRow("stray letters serial")
+            << true << stray << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray("<readver,V1.0>");
+        QTest::newRow("stray letters tcp")
+            << false << stray << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray("<readver,V1.0>");
+        QTest::newRow("close does not clear")
+            << true << QByteArray("<a>b>") << QStringList {"<a>", "<a>b>"} << QByteArray("<a>b>");
+        QTest::newRow("close without open")
+            << false << QByteArray("abc>") << QStringList {"abc>"} << QByteArray("abc>");
+        QTest::newRow("high and nul bytes ignored")
+            << false << QByteArray("<c\x00o\x80m\xff>", 9) << QStringList {"<com>"} << QByteArray("<com>");
+        QTest::newRow("EDID OK serial")
+            << true << QByteArray("EDID OK") << QStringList {"edid ok"} << QByteArray();
+        QTest::newRow("EDID OK tcp is nothing")
+            << false << QByteArray("EDID OK") << QStringList {} << QByteArray("EDID OK");
+        QTest::newRow("Enabled: sixth letter")
+            << true << QByteArray("Enabled") << QStringList {"enable edid"} << QByteArray("d");
+        QTest::newRow("Disabled") << true << QByteArray("xxDISABLED") << QStringList {"disable edid"}
+                                  << QByteArray();
+        QTest::newRow("keyword inside brackets")
+            << true << QByteArray("<edid ok>") << QStringList {"edid ok", ">"} << QByteArray(">");
+        QTest::newRow("restart on <")
+            << true << QByteArray("<abc<de>") << QStringList {"<de>"} << QByteArray("<de>");
     }
     void framing()
     {

@@ -43,29 +43,35 @@ private slots:
             << false << -1 << true << true << false
             << QList<Control> {C::Connect, C::Commun, C::User, C::MixWall, C::AutoTest, C::LogPane};
         QTest::newRow("processor operator, serial")
-            << true << 0 << false << false << false
-            << QList<Control> {C::Disconnect, C::FuncSeparators, C::OpenScreen, C::CloseScreen, C::User,
-                               C::Help, C::YuAn, C::SaveAs, C::Cyclic, C::Change, C::Download,
-                               C::ClearScreen, C::MixWall, C::FrameSetProcessor, C::WndSelect};
+            << true << 0 << false << false << false << QList<Control> {C::Disconnect, C::FuncSeparators,
+                                                                       C::OpenScreen, C::CloseScreen,
+                                                                       C::User,       C::Help,
+                                                                       C::YuAn,       C::SaveAs,
+                                                                       C::Cyclic,     C::Change,
+                                                                       C::Download,   C::ClearScreen,
+                                                                       C::MixWall,    C::FrameSetProcessor,
+                                                                       C::WndSelect};
         QTest::newRow("processor operator, tcp: matrix too")
             << true << 1 << false << false << false
-            << QList<Control> {C::Disconnect, C::FuncSeparators, C::OpenScreen, C::CloseScreen, C::User,
-                               C::Help, C::YuAn, C::SaveAs, C::Cyclic, C::Change, C::Matrix, C::Download,
-                               C::ClearScreen, C::MixWall, C::FrameSetProcessor, C::WndSelect};
+            << QList<Control> {
+                   C::Disconnect, C::FuncSeparators, C::OpenScreen,  C::CloseScreen, C::User,
+                   C::Help,       C::YuAn,           C::SaveAs,      C::Cyclic,      C::Change,
+                   C::Matrix,     C::Download,       C::ClearScreen, C::MixWall,     C::FrameSetProcessor,
+                   C::WndSelect};
         QTest::newRow("control operator, serial, Chinese")
             << false << 0 << false << false << false
             << QList<Control> {C::Disconnect, C::FuncSeparators, C::OpenScreen, C::CloseScreen, C::User,
-                               C::Help, C::MixWall, C::YuAn, C::SaveAs, C::Cyclic, C::Change, C::Matrix,
-                               C::ScreenText, C::Advance};
+                               C::Help,       C::MixWall,        C::YuAn,       C::SaveAs,      C::Cyclic,
+                               C::Change,     C::Matrix,         C::ScreenText, C::Advance};
         QTest::newRow("control factory, serial, English: no plans, no subtitles")
             << false << 0 << true << true << true
             << QList<Control> {C::Disconnect, C::FuncSeparators, C::OpenScreen, C::CloseScreen, C::User,
-                               C::AutoTest, C::LogPane, C::MixWall, C::Advance};
+                               C::AutoTest,   C::LogPane,        C::MixWall,    C::Advance};
         QTest::newRow("control operator, tcp, English")
             << false << 1 << false << false << true
             << QList<Control> {C::Disconnect, C::FuncSeparators, C::OpenScreen, C::CloseScreen, C::User,
-                               C::Help, C::MixWall, C::YuAn, C::SaveAs, C::Cyclic, C::Change, C::Matrix,
-                               C::ScreenText, C::Advance};
+                               C::Help,       C::MixWall,        C::YuAn,       C::SaveAs,      C::Cyclic,
+                               C::Change,     C::Matrix,         C::ScreenText, C::Advance};
     }
     void visibility()
     {
@@ -114,7 +120,8 @@ private slots:
         s.ApplyMode();
         s.Connected(Transport::Serial, false, false);
         s.MaintenanceUnlocked();
-        for (C c : {C::ClockScreen, C::IDSetScreen, C::FrameSetScreens, C::ScreenPic, C::CmdSend, C::HexChange})
+        for (C c :
+             {C::ClockScreen, C::IDSetScreen, C::FrameSetScreens, C::ScreenPic, C::CmdSend, C::HexChange})
             QVERIFY2(s.isVisible(c), qPrintable(ObjectName(c)));
         QVERIFY(!s.isVisible(C::UnderMachine));
     }
@@ -127,7 +134,8 @@ private slots:
                                    << QStringLiteral("Serial Status: [/dev/ttyUSB0]connected");
         QTest::newRow("serial fail") << QStringLiteral("串口状态: [COM3]打开失败")
                                      << QStringLiteral("Serial Status: [COM3]connection fail");
-        QTest::newRow("tcp down") << QStringLiteral("网络状态: [TCP]未连接") << QStringLiteral("Network Status: [TCP]ununited");
+        QTest::newRow("tcp down") << QStringLiteral("网络状态: [TCP]未连接")
+                                  << QStringLiteral("Network Status: [TCP]ununited");
         QTest::newRow("ready") << QStringLiteral("状态: 准备就绪") << QStringLiteral("Status: ready to go");
     }
     void statusLine()
@@ -138,7 +146,8 @@ private slots:
         QCOMPARE(TranslateStatus(english, false), chinese);
         QCOMPARE(TranslateStatus(TranslateStatus(chinese, true), true), english);
         // The initial text with its full-width colon translates as well.
-        QCOMPARE(TranslateStatus(QStringLiteral("状态：准备就绪"), true), QStringLiteral("Status: ready to go"));
+        QCOMPARE(TranslateStatus(QStringLiteral("状态：准备就绪"), true),
+                 QStringLiteral("Status: ready to go"));
     }
 
     void helpMenu()
@@ -147,13 +156,15 @@ private slots:
         const QList<H> common {H::UserManual, H::Language, H::Separator, H::Version};
         QCOMPARE(HelpMenu(true, false, false), common);
         QCOMPARE(HelpMenu(false, true, false), common);
-        QCOMPARE(HelpMenu(true, true, false),
-                 (QList<H> {H::BoardVersion, H::FactoryReset, H::ResetRemarks, H::Separator, H::AllowMaintenance,
-                            H::Separator} + common));
+        QCOMPARE(HelpMenu(true, true, false), (QList<H> {H::BoardVersion, H::FactoryReset, H::ResetRemarks,
+                                                         H::Separator, H::AllowMaintenance, H::Separator} +
+                                               common));
         QCOMPARE(HelpMenu(true, true, true),
                  (QList<H> {H::BoardVersion, H::FactoryReset, H::ResetRemarks, H::Separator} + common));
-        QCOMPARE(ManualUrl(QStringLiteral("/data"), true, true), QStringLiteral("file:////data/ProcesserHelpEng.pdf"));
-        QCOMPARE(ManualUrl(QStringLiteral("/data"), false, false), QStringLiteral("file:////data/MixHelp.pdf"));
+        QCOMPARE(ManualUrl(QStringLiteral("/data"), true, true),
+                 QStringLiteral("file:////data/ProcesserHelpEng.pdf"));
+        QCOMPARE(ManualUrl(QStringLiteral("/data"), false, false),
+                 QStringLiteral("file:////data/MixHelp.pdf"));
     }
 
     void manufacturerSupport()

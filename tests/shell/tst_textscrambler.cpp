@@ -16,7 +16,8 @@ private slots:
         QTest::newRow("ascii") << QStringLiteral("abc") << QStringLiteral("CgkI");
         QTest::newRow("empty") << QString() << QString();
         // Chinese goes through GBK: 中 = d6 d0, 文 = ce c4; XOR 6b -> bd bb a5 af
-        QTest::newRow("chinese") << QStringLiteral("中文") << QString::fromLatin1(QByteArray::fromHex("bdbba5af").toBase64());
+        QTest::newRow("chinese") << QStringLiteral("中文")
+                                 << QString::fromLatin1(QByteArray::fromHex("bdbba5af").toBase64());
         QTest::newRow("xml") << QStringLiteral("<Protocol name=\"TEMB\"/>") << QString();
     }
     void roundTrip()

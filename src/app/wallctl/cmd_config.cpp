@@ -31,7 +31,8 @@ int setConfig(const QString &key, const QString &value)
     s.setValue(key, value);
     s.sync();
     if (s.status() != QSettings::NoError)
-        return Fail(cmd, QStringLiteral("cannot write %1").arg(QDir::current().filePath(CLocalConfig::FileName())));
+        return Fail(
+            cmd, QStringLiteral("cannot write %1").arg(QDir::current().filePath(CLocalConfig::FileName())));
     Out(QStringLiteral("%1=%2").arg(key, value));
     return Ok;
 }
@@ -45,9 +46,10 @@ int runConfig(const QStringList &args)
     return Fail(QStringLiteral("config"), QStringLiteral("usage: wallctl config [set KEY VALUE]"), Usage);
 }
 
-Registrar reg({QStringLiteral("config"), QStringLiteral("config [set KEY VALUE]"),
-               QStringLiteral("Print every setting with its effective value (defaults are marked), or set one."),
-               runConfig});
+Registrar
+    reg({QStringLiteral("config"), QStringLiteral("config [set KEY VALUE]"),
+         QStringLiteral("Print every setting with its effective value (defaults are marked), or set one."),
+         runConfig});
 
 } // namespace
 } // namespace wallctl

@@ -37,22 +37,26 @@ int runPasswd(const QStringList &args)
 {
     const QString cmd = QStringLiteral("passwd");
     if (args.size() != 1)
-        return Fail(cmd, QStringLiteral("usage: wallctl passwd operator|admin|factory|maintenance|timing"), Usage);
+        return Fail(cmd, QStringLiteral("usage: wallctl passwd operator|admin|factory|maintenance|timing"),
+                    Usage);
     const QStringList levels {QStringLiteral("operator"), QStringLiteral("admin"), QStringLiteral("factory"),
                               QStringLiteral("maintenance"), QStringLiteral("timing")};
     const int level = levels.indexOf(args.first()) + 1;
     if (level == 0)
-        return Fail(cmd,
-                    QStringLiteral("unknown password \"%1\" (operator, admin, factory, maintenance or timing)")
-                        .arg(args.first()),
-                    Usage);
+        return Fail(
+            cmd,
+            QStringLiteral("unknown password \"%1\" (operator, admin, factory, maintenance or timing)")
+                .arg(args.first()),
+            Usage);
 
     // Read from standard input so scripts can pipe it; never from the command line, where
     // it would stand in the process list and the shell history.
     const QString password = readSecretLine(QStringLiteral("New %1 password: ").arg(args.first()));
     static const QRegularExpression allowed(QStringLiteral("^[\\d_a-zA-Z\\+\\.!]{1,20}$"));
     if (!allowed.match(password).hasMatch())
-        return Fail(cmd, QStringLiteral("a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
+        return Fail(
+            cmd, QStringLiteral(
+                     "a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
     if (level <= 3)
         CLocalConfig::Instance()->SetReferenceHash(level, Passwords::Hash(password));
     else

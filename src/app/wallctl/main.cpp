@@ -35,7 +35,8 @@ int main(int argc, char *argv[])
 
     QStringList args = app.arguments().mid(1);
     QString dataDir;
-    if (args.contains(QStringLiteral("--data-dir")) || !args.filter(QStringLiteral("--data-dir=")).isEmpty()) {
+    if (args.contains(QStringLiteral("--data-dir")) ||
+        !args.filter(QStringLiteral("--data-dir=")).isEmpty()) {
         if (!TakeOption(args, QStringLiteral("--data-dir"), &dataDir) || dataDir.isEmpty())
             return Fail(QStringLiteral("--data-dir"), QStringLiteral("needs a folder"), Usage);
     }
@@ -53,8 +54,8 @@ int main(int argc, char *argv[])
     for (const Command &c : Commands()) {
         if (c.name != name)
             continue;
-        const QString folder = DataFolder::Resolve(dataDir.isEmpty() ? QStringList()
-                                                                     : QStringList {QStringLiteral("--data-dir"), dataDir});
+        const QString folder = DataFolder::Resolve(
+            dataDir.isEmpty() ? QStringList() : QStringList {QStringLiteral("--data-dir"), dataDir});
         QString error;
         if (!DataFolder::Enter(folder, &error))
             return Fail(name, error);

@@ -52,7 +52,6 @@ bool validIpv4(const QString &s)
     return re.match(s).hasMatch() && a.setAddress(s) && a.protocol() == QAbstractSocket::IPv4Protocol;
 }
 
-
 QString rectText(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());

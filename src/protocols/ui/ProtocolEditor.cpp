@@ -240,7 +240,7 @@ void CProtocolEditor::updatePreview()
         if (it == preview.cend())
             continue;
         lines << QStringLiteral("%1: %2").arg(field.label, it->isEmpty() ? QStringLiteral("-")
-                                                                        : it->join(QStringLiteral(" | ")));
+                                                                         : it->join(QStringLiteral(" | ")));
     }
     m_labPreview->setText(lines.join(QLatin1Char('\n')));
 }

@@ -172,8 +172,7 @@ void CWndMain::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
         retranslateWorkspace();
-    }
-    else if (event->type() == QEvent::WindowStateChange)
+    } else if (event->type() == QEvent::WindowStateChange)
         updateWindowButtons();
     CMovableWidget::changeEvent(event);
 }

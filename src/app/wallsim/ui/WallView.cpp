@@ -31,7 +31,6 @@ QColor sourceColor(const SimProcessor *proc, const QString &pid)
     return palette[index % (sizeof palette / sizeof palette[0])];
 }
 
-
 QString screenInputName(int code)
 {
     switch (code) {
