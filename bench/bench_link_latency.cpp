@@ -103,12 +103,7 @@ Figures throughLink(bool tcp, bool painting, double *paintMs)
     Listener listener;
     int deviceFd = -1;
     if (tcp) {
-        QEventLoop wait;
-        QObject::connect(&link, &CCommunProc::SigTcpConnect, &wait, &QEventLoop::quit);
-        QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-        link.ConnectTcp(QStringLiteral("127.0.0.1"), listener.port());
-        deviceFd = listener.accept(3000);
-        wait.exec();
+        deviceFd = ConnectLink(link, listener);
     } else {
         if (!link.OpenSerial(pty.path, 115200))
             return {};

@@ -76,12 +76,7 @@ int main(int argc, char *argv[])
     CCommunProc link;
     link.SetDeviceMode(CCommunProc::ModeProcessor);
     Listener listener;
-    QEventLoop wait;
-    QObject::connect(&link, &CCommunProc::SigTcpConnect, &wait, &QEventLoop::quit);
-    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-    link.ConnectTcp(QStringLiteral("127.0.0.1"), listener.port());
-    const int fd = listener.accept(3000);
-    wait.exec();
+    const int fd = ConnectLink(link, listener);
     if (fd < 0)
         return 1;
 

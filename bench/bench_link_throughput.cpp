@@ -75,12 +75,7 @@ double throughLink(const QList<QByteArray> &cmds)
     CCommunProc link;
     link.SetDeviceMode(CCommunProc::ModeProcessor);
     Listener listener;
-    QEventLoop wait;
-    QObject::connect(&link, &CCommunProc::SigTcpConnect, &wait, &QEventLoop::quit);
-    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
-    link.ConnectTcp(QStringLiteral("127.0.0.1"), listener.port());
-    const int fd = listener.accept(3000);
-    wait.exec();
+    const int fd = ConnectLink(link, listener);
     if (fd < 0)
         return 0;
     qint64 end = 0;

@@ -2,7 +2,11 @@
 // Shared pieces of the link benchmarks: clocks, percentiles, a pseudo-terminal pair and a
 // loopback listener with kernel receive stamps. Header-only; each bench is one program.
 
+#include "link/CommunProc.h"
+
 #include <QByteArray>
+#include <QEventLoop>
+#include <QTimer>
 #include <QString>
 
 #include <algorithm>
@@ -118,6 +122,19 @@ private:
     int m_fd = -1;
     quint16 m_port = 0;
 };
+
+// Connects link to the listener and waits until the link reports the connection; returns the
+// device end's descriptor, -1 when no connection came.
+inline int ConnectLink(CCommunProc &link, Listener &listener)
+{
+    QEventLoop wait;
+    QObject::connect(&link, &CCommunProc::SigTcpConnect, &wait, &QEventLoop::quit);
+    QTimer::singleShot(3000, &wait, &QEventLoop::quit);
+    link.ConnectTcp(QStringLiteral("127.0.0.1"), listener.port());
+    const int fd = listener.accept(3000);
+    wait.exec();
+    return fd;
+}
 
 // A plain connected loopback pair (client, server side), for operating-system baselines.
 inline bool tcpPair(int *client, int *server)

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "LinkArgs.h"
 
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
@@ -17,40 +18,16 @@ const QString kName = QStringLiteral("probe");
 int runProbe(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    QString serial, tcp, baudText, listenText;
-    const bool hasSerial = TakeOption(args, QStringLiteral("--serial"), &serial);
-    const bool hasTcp = TakeOption(args, QStringLiteral("--tcp"), &tcp);
-    const bool hasBaud = TakeOption(args, QStringLiteral("--baud"), &baudText);
-    const bool hasListen = TakeOption(args, QStringLiteral("--listen"), &listenText);
+    LinkTarget target;
+    double listen = 1.0;
+    QString err =
+        TakeLinkTarget(args, CLocalConfig::Instance()->GetBaudRate(CCommunProc::ModeProcessor), &target);
+    if (err.isEmpty())
+        err = TakeListen(args, 3600, &listen);
+    if (!err.isEmpty())
+        return Fail(kName, err, Usage);
     if (!args.isEmpty())
         return Fail(kName, QStringLiteral("unexpected argument %1").arg(args.first()), Usage);
-    if (hasSerial == hasTcp)
-        return Fail(kName, QStringLiteral("give exactly one of --serial DEV and --tcp HOST:PORT"), Usage);
-    if (hasBaud && !hasSerial)
-        return Fail(kName, QStringLiteral("--baud only applies to --serial"), Usage);
-    bool ok = true;
-    double listen = 1.0;
-    if (hasListen) {
-        listen = listenText.toDouble(&ok);
-        if (!ok || listen < 0 || listen > 3600)
-            return Fail(kName, QStringLiteral("--listen needs seconds (0 to 3600)"), Usage);
-    }
-
-    LinkTarget target;
-    target.serial = hasSerial;
-    if (hasSerial) {
-        target.device = serial;
-        target.baud = CLocalConfig::Instance()->GetBaudRate(CCommunProc::ModeProcessor);
-        if (hasBaud) {
-            target.baud = baudText.toInt(&ok);
-            if (!ok || target.baud <= 0)
-                return Fail(kName, QStringLiteral("--baud needs a positive rate"), Usage);
-        }
-    } else {
-        const QString err = ParseHostPort(tcp, &target.host, &target.port);
-        if (!err.isEmpty())
-            return Fail(kName, err, Usage);
-    }
 
     CCommunProc *link = CCommunProc::Instance();
     link->SetDeviceMode(CCommunProc::ModeProcessor);

@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "LinkArgs.h"
 
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
@@ -23,22 +24,13 @@ struct Item
 int runSend(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    QString serial, tcp, baudText, modeText, gapText, listenText;
-    const bool hasSerial = TakeOption(args, QStringLiteral("--serial"), &serial);
-    const bool hasTcp = TakeOption(args, QStringLiteral("--tcp"), &tcp);
-    const bool hasBaud = TakeOption(args, QStringLiteral("--baud"), &baudText);
+    QString modeText, gapText;
     const bool hasMode = TakeOption(args, QStringLiteral("--mode"), &modeText);
     const bool hasGap = TakeOption(args, QStringLiteral("--gap"), &gapText);
-    const bool hasListen = TakeOption(args, QStringLiteral("--listen"), &listenText);
     const bool hex = TakeFlag(args, QStringLiteral("--hex"));
     const bool dec = TakeFlag(args, QStringLiteral("--dec"));
-
-    if (hasSerial == hasTcp)
-        return Fail(kName, QStringLiteral("give exactly one of --serial DEV and --tcp HOST:PORT"), Usage);
     if (hex && dec)
         return Fail(kName, QStringLiteral("--hex and --dec exclude each other"), Usage);
-    if (hasBaud && !hasSerial)
-        return Fail(kName, QStringLiteral("--baud only applies to --serial"), Usage);
 
     int mode = CCommunProc::ModeProcessor;
     if (hasMode) {
@@ -57,29 +49,12 @@ int runSend(const QStringList &argsIn)
             return Fail(kName, QStringLiteral("--gap needs milliseconds (0 or more)"), Usage);
     }
     double listen = 1.0;
-    if (hasListen) {
-        listen = listenText.toDouble(&ok);
-        if (!ok || listen < 0 || listen > 86400)
-            return Fail(kName, QStringLiteral("--listen needs seconds (0 to 86400)"), Usage);
-    }
-
     LinkTarget target;
-    target.serial = hasSerial;
-    if (hasSerial) {
-        if (serial.isEmpty())
-            return Fail(kName, QStringLiteral("--serial needs a device"), Usage);
-        target.device = serial;
-        target.baud = CLocalConfig::Instance()->GetBaudRate(mode);
-        if (hasBaud) {
-            target.baud = baudText.toInt(&ok);
-            if (!ok || target.baud <= 0)
-                return Fail(kName, QStringLiteral("--baud needs a positive rate"), Usage);
-        }
-    } else {
-        const QString err = ParseHostPort(tcp, &target.host, &target.port);
-        if (!err.isEmpty())
-            return Fail(kName, err, Usage);
-    }
+    QString err = TakeLinkTarget(args, CLocalConfig::Instance()->GetBaudRate(mode), &target);
+    if (err.isEmpty())
+        err = TakeListen(args, 86400, &listen);
+    if (!err.isEmpty())
+        return Fail(kName, err, Usage);
 
     QList<Item> items;
     for (const QString &a : args) {
