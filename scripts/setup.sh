@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools qt6-translations-l10n libqt6svg6 qtkeychain-qt6-dev libgl-dev
   xvfb xauth socat fonts-wqy-microhei
-  clang
+  clang ccache mold
 )
 
 missing=()

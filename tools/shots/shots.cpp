@@ -4,6 +4,7 @@
 //
 //   wallshots --out DIR --mode processor|control --lang zh|en
 #include "config/LocalConfig.h"
+#include "ShotRegistry.h"
 #include "shell/DataFolder.h"
 #include "shell/Language.h"
 #include "shell/ui/MainFrame.h"
@@ -32,9 +33,23 @@
 
 #include <cstdio>
 
-namespace {
+static QList<Shot> &shotList()
+{
+    static QList<Shot> shots;
+    return shots;
+}
 
-void waitFor(const std::function<bool()> &done, int ms)
+ShotRegistrar::ShotRegistrar(Shot shot)
+{
+    shotList().append(std::move(shot));
+}
+
+const QList<Shot> &Shots()
+{
+    return shotList();
+}
+
+void ShotWaitFor(const std::function<bool()> &done, int ms)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired()) {
@@ -43,9 +58,26 @@ void waitFor(const std::function<bool()> &done, int ms)
     }
 }
 
+void ShotSettle(int ms)
+{
+    ShotWaitFor([] { return false; }, ms);
+}
+
+void ShotSave(const ShotContext &ctx, QWidget *widget, const QString &name)
+{
+    widget->grab().save(ctx.out + QStringLiteral("/%1-%2.png").arg(name, ctx.lang));
+}
+
+namespace {
+
+void waitFor(const std::function<bool()> &done, int ms)
+{
+    ShotWaitFor(done, ms);
+}
+
 void settle(int ms)
 {
-    waitFor([] { return false; }, ms);
+    ShotSettle(ms);
 }
 
 void drop(QWidget *target, QMimeData *mime, QPoint pos)
@@ -217,6 +249,20 @@ int main(int argc, char *argv[])
     if (!simView.isNull())
         sideBySide(console, simView.scaledToHeight(console.height(), Qt::SmoothTransformation))
             .save(out + QStringLiteral("/%1-wall-with-simulator-%2.png").arg(name, lang));
+
+    ShotContext ctx;
+    ctx.main = main;
+    ctx.out = out;
+    ctx.lang = lang;
+    ctx.processor = processor;
+    ctx.simPort = port;
+    ctx.simShot = simShot;
+    for (const Shot &shot : Shots()) {
+        if (shot.processor != processor)
+            continue;
+        shot.take(ctx);
+        settle(200);
+    }
     sim.kill();
     sim.waitForFinished(3000);
     return 0;
