@@ -8,6 +8,9 @@
 #include <QMap>
 #include <QSet>
 
+#include <functional>
+#include <memory>
+
 class CCommunProc;
 class CMixCanvas;
 class CMixGrid;
@@ -20,6 +23,10 @@ class CWndSetRemark;
 class CWndSignalSwitch;
 class CWndAdvancePwd;
 class CWndCommunSet;
+class CPlanCore;
+class CPlanTicker;
+class CWndYuanCyclic;
+class CWndYuanSet;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -128,6 +135,40 @@ public slots:
     void SlotComErr(int code);
     void SlotProcesserComTestTimeout();
     void SlotTcpCheckConnectTimeout();
+
+    // ---- Plans (WndMainPlans.cpp) ----
+public slots:
+    void SlotBtnYuAnClicked();
+    void SlotMenuYuanClick(QAction *pAc);
+    void SlotBtnSaveAsClicked();
+    void SlotYuanConfirm(int iNo);
+    void SlotBtnChangeClicked();
+    void SlotBtnCyclicClicked();
+
+public:
+    CWndYuanSet *YuanSetDialog() const { return m_wndYuanSet; }
+    // The polling dialog while it is open, else null.
+    CWndYuanCyclic *YuanCyclicDialog() const { return m_wndYuanCyclic; }
+    CPlanCore *PlanCore() const { return m_planCore.get(); }
+    // The recall menu as it would pop up now; null (and the toast) with no named plan.
+    QMenu *BuildPlanMenu();
+    // Where the polling dialog gets its timer (tests tick it by hand).
+    void SetPlanTickerFactory(std::function<std::unique_ptr<CPlanTicker>()> factory)
+    {
+        m_planTickerFactory = std::move(factory);
+    }
+
+private:
+    void buildPlans();
+    void reportPlanResult(int slot, int outcome, const QString &detail);
+    void afterPolling();
+
+    CWndYuanSet *m_wndYuanSet = nullptr;
+    CWndYuanCyclic *m_wndYuanCyclic = nullptr; // while open
+    std::shared_ptr<CPlanCore> m_planCore;
+    QMenu *m_planMenu = nullptr;
+    std::function<std::unique_ptr<CPlanTicker>()> m_planTickerFactory;
+    // ---- end of Plans ----
 
 signals:
     // Routes of the reply dispatcher and the link for the wall picture, the source tree and

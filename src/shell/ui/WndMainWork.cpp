@@ -170,6 +170,7 @@ void CWndMain::buildWorkspace()
     console->addWidget(m_labOptStat);
     body->addLayout(console);
     buildWall();
+    buildPlans();
 
     // Timers.
     m_tcpConnectTimer = new QTimer(this);

@@ -1,0 +1,88 @@
+#include "plans/PlanPolling.h"
+
+#include "plans/PlanNames.h"
+
+CPlanTimerTicker::CPlanTimerTicker(QObject *parent) : CPlanTicker(parent)
+{
+    // Whole-second intervals over hours: a precise timer keeps the rotation on the clock.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &CPlanTicker::SigTick);
+}
+
+void CPlanTimerTicker::Start(int intervalMs)
+{
+    m_timer.start(intervalMs);
+}
+
+void CPlanTimerTicker::Stop()
+{
+    m_timer.stop();
+}
+
+CPlanPolling::CPlanPolling(int mode, CPlanCore *core, std::unique_ptr<CPlanTicker> ticker, QObject *parent)
+    : QObject(parent), m_mode(mode), m_core(core), m_ticker(std::move(ticker))
+{
+    if (!m_ticker)
+        m_ticker = std::make_unique<CPlanTimerTicker>();
+    connect(m_ticker.get(), &CPlanTicker::SigTick, this, &CPlanPolling::SlotTimeoutYuanCyc);
+}
+
+CPlanPolling::~CPlanPolling()
+{
+    Stop();
+}
+
+int CPlanPolling::ParseInterval(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    return ok ? v : 0;
+}
+
+CPlanPolling::StartError CPlanPolling::Start(int intervalSeconds, const QList<int> &planSlots)
+{
+    if (intervalSeconds < kMinIntervalSeconds)
+        return StartError::IntervalTooShort;
+    if (intervalSeconds > kMaxIntervalSeconds)
+        return StartError::IntervalTooLong;
+    if (planSlots.size() < kMinPlans)
+        return StartError::TooFewPlans;
+    for (int s : planSlots)
+        if (!Plans::IsSlot(s))
+            return StartError::BadSlot;
+    Stop();
+    m_order = planSlots;
+    m_interval = intervalSeconds;
+    m_current = -1;
+    m_running = true;
+    if (m_mode == Plans::Processor)
+        m_core->StartLoop(intervalSeconds, planSlots);
+    m_ticker->Start(intervalSeconds * 1000);
+    emit SigRunningChanged(true);
+    // The first plan comes at once; the processor shows it on its own.
+    SlotTimeoutYuanCyc();
+    return StartError::None;
+}
+
+void CPlanPolling::Stop()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    m_ticker->Stop();
+    if (m_mode == Plans::Processor)
+        m_core->StopLoop();
+    emit SigRunningChanged(false);
+}
+
+void CPlanPolling::SlotTimeoutYuanCyc()
+{
+    if (!m_running || m_order.isEmpty())
+        return;
+    m_current = m_order.takeFirst();
+    m_order.append(m_current);
+    CPlanCore::Result r;
+    if (m_mode != Plans::Processor)
+        r = m_core->RecallControl(m_current);
+    emit SigPlanShown(m_current, r);
+}
