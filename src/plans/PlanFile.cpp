@@ -126,7 +126,7 @@ ParseResult parseOldLayout(const QString &document)
             "<item start_outno=\"([^\"]*)\" end_outno=\"([^\"]*)\" start_x=\"([^\"]*)\" start_y=\"([^\"]*)\" "
             "end_x=\"([^\"]*)\" end_y=\"([^\"]*)\" uri=\"(.*?)\" row=\"([0-9]*)\" col=\"([0-9]*)\"/>"),
         QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression tail(QStringLiteral("^</yuan>\\s*$"));
+    static const QRegularExpression tail(QStringLiteral("</yuan>\\s*$"));
     const QRegularExpressionMatch h = head.match(document);
     if (!h.hasMatch()) {
         r.error = QStringLiteral("not a plan document (no <yuan> root)");
