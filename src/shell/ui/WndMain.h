@@ -20,6 +20,7 @@ class CWndSetRemark;
 class CWndSignalSwitch;
 class CWndAdvancePwd;
 class CWndCommunSet;
+class CScreenController;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -84,6 +85,8 @@ public:
     // The help menu as it would pop up now (rebuilt at every click).
     QMenu *BuildHelpMenu();
     void SwitchLanguage();
+    // Screen maintenance: the weekly timer and the screen dialogs.
+    CScreenController *Screens() const { return m_screens; }
 
 public slots:
     void SlotBtnConnectClicked();
@@ -195,6 +198,7 @@ private:
     QElapsedTimer m_tcpAttemptClock;
     CWndCommunSet *m_wndCommunSet = nullptr;
     CWndAdvancePwd *m_wndAdvancePwd = nullptr;
+    CScreenController *m_screens = nullptr; // screen maintenance
     CWndMixSet *m_wndMixSet = nullptr;
     CWndMatrixSet *m_wndMatrixSet = nullptr;
     CWndFrameSet *m_wndFrameSet = nullptr;
