@@ -6,6 +6,7 @@
 #include "protocols/ProtocolMgr.h"
 #include "screens/ui/ScreenController.h"
 #include "screens/ui/WndAdvanceSet.h"
+#include "screens/ui/WndClockTime.h"
 #include "screens/ui/WndScreenIDSet.h"
 #include "shell/Language.h"
 #include "shell/ui/MainFrame.h"
@@ -86,6 +87,14 @@ private slots:
     {
         using C = MainWindowRules::Control;
         QVERIFY(helpTexts().contains(QStringLiteral("允许维护配置")));
+        QVERIFY(!visible(C::ClockScreen));
+        // The timing code shows the timing button alone; it opens the timer dialog.
+        m_main->SlotShowClockSet();
+        QVERIFY(visible(C::ClockScreen));
+        QVERIFY(!visible(C::IDSetScreen));
+        m_main->ToolbarButton(C::ClockScreen)->click();
+        QVERIFY(m_main->Screens()->ClockDialog()->isVisible());
+        m_main->Screens()->ClockDialog()->hide();
         QVERIFY(visible(C::Advance));
         QVERIFY(!visible(C::ScreenPic));
         m_main->ToolbarButton(C::Advance)->click();

@@ -117,6 +117,10 @@ void CWndClockTime::RetranslateUi()
         r.invalid->setText(bad.isEmpty() ? QString()
                                          : tr("Invalid %1: never fires").arg(bad.join(QStringLiteral(", "))));
         r.invalid->setVisible(!bad.isEmpty());
+        // The edit of a stored time that does not parse shows 00:00:00; mark it so it is not
+        // read as midnight.
+        r.open->setStyleSheet(r.keepOpen.isEmpty() ? QString() : QStringLiteral("color:#E03131;"));
+        r.close->setStyleSheet(r.keepClose.isEmpty() ? QString() : QStringLiteral("color:#E03131;"));
     }
     updateNext();
 }
