@@ -168,12 +168,13 @@ QString TranslateStatus(const QString &text, bool toEnglish)
 QList<HelpEntry> HelpMenu(bool processorMode, bool connected, bool maintenanceUnlocked)
 {
     QList<HelpEntry> out;
-    if (processorMode && connected) {
+    if (processorMode && connected)
         out << HelpEntry::BoardVersion << HelpEntry::FactoryReset << HelpEntry::ResetRemarks
             << HelpEntry::Separator;
-        if (!maintenanceUnlocked)
-            out << HelpEntry::AllowMaintenance << HelpEntry::Separator;
-    }
+    // Both modes: in the control system the unlock opens the screen maintenance and the
+    // hex/decimal console, which are otherwise out of reach.
+    if (connected && !maintenanceUnlocked)
+        out << HelpEntry::AllowMaintenance << HelpEntry::Separator;
     out << HelpEntry::UserManual << HelpEntry::Language << HelpEntry::Separator << HelpEntry::Version;
     return out;
 }

@@ -155,7 +155,10 @@ private slots:
         using H = HelpEntry;
         const QList<H> common {H::UserManual, H::Language, H::Separator, H::Version};
         QCOMPARE(HelpMenu(true, false, false), common);
-        QCOMPARE(HelpMenu(false, true, false), common);
+        QCOMPARE(HelpMenu(false, false, false), common);
+        // The control system offers the maintenance unlock too, until it is given.
+        QCOMPARE(HelpMenu(false, true, false), (QList<H> {H::AllowMaintenance, H::Separator} + common));
+        QCOMPARE(HelpMenu(false, true, true), common);
         QCOMPARE(HelpMenu(true, true, false), (QList<H> {H::BoardVersion, H::FactoryReset, H::ResetRemarks,
                                                          H::Separator, H::AllowMaintenance, H::Separator} +
                                                common));

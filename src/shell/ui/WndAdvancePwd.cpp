@@ -63,17 +63,24 @@ void CWndAdvancePwd::retranslateUi()
 void CWndAdvancePwd::SlotConfirmClk()
 {
     const QString code = m_edit->text();
+    m_edit->clear();
+    if (const int wait = m_gate.SecondsLocked(); wait > 0) {
+        ShowLucencyMsg(tr("Too many wrong access codes: try again in %1 s").arg(wait), this, 3);
+        return;
+    }
     CLocalConfig *cfg = CLocalConfig::Instance();
     if (Passwords::Verify(code, cfg->GetAccessCodeHash(1))) {
+        m_gate.Succeeded();
         hide();
         emit SigConfirm();
     } else if (Passwords::Verify(code, cfg->GetAccessCodeHash(2))) {
+        m_gate.Succeeded();
         hide();
         emit SigShowClockSet();
     } else {
+        m_gate.Failed();
         ShowLucencyMsg(tr("wrong password"), this, 2);
     }
-    m_edit->clear();
 }
 
 void CWndAdvancePwd::SlotCloseClk()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/AccessCodeGate.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -17,6 +19,8 @@ public:
     // Sets the texts in the current language; called before every show.
     void Fill();
     QLineEdit *CodeEdit() const { return m_edit; }
+    // Wrong codes in a row lock the dialog for a while; tests replace its clock.
+    CAccessCodeGate &Gate() { return m_gate; }
 
 signals:
     void SigConfirm();
@@ -38,4 +42,5 @@ private:
     QLineEdit *m_edit;
     QPushButton *m_btnConfirm;
     QPushButton *m_btnClose;
+    CAccessCodeGate m_gate;
 };

@@ -27,6 +27,7 @@ class CPlanCore;
 class CPlanTicker;
 class CWndYuanCyclic;
 class CWndYuanSet;
+class CScreenController;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -91,6 +92,8 @@ public:
     // The help menu as it would pop up now (rebuilt at every click).
     QMenu *BuildHelpMenu();
     void SwitchLanguage();
+    // Screen maintenance: the weekly timer and the screen dialogs.
+    CScreenController *Screens() const { return m_screens; }
 
 public slots:
     void SlotBtnConnectClicked();
@@ -236,6 +239,7 @@ private:
     QElapsedTimer m_tcpAttemptClock;
     CWndCommunSet *m_wndCommunSet = nullptr;
     CWndAdvancePwd *m_wndAdvancePwd = nullptr;
+    CScreenController *m_screens = nullptr; // screen maintenance
     CWndMixSet *m_wndMixSet = nullptr;
     CWndMatrixSet *m_wndMatrixSet = nullptr;
     CWndFrameSet *m_wndFrameSet = nullptr;

@@ -7,6 +7,7 @@
 #include "link/ProcessorProtocol.h"
 #include "link/ui/WndCommunSet.h"
 #include "protocols/ProtocolMgr.h"
+#include "screens/ui/ScreenController.h"
 #include "shell/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
@@ -207,6 +208,7 @@ void CWndMain::buildWorkspace()
     connect(m_wndAdvancePwd, &CWndAdvancePwd::SigShowClockSet, this, &CWndMain::SlotShowClockSet);
 
     m_toolbar = MainWindowRules::ToolbarState(false);
+    m_screens = new CScreenController(this);
     applyToolbar();
     retranslateWorkspace();
 }
@@ -394,10 +396,10 @@ void CWndMain::SlotBtnDisconnectClicked()
     setWallEnabled(false);
     m_toolbar.Disconnected();
     applyToolbar();
-    if (m_mode == CMainFrame::ModeProcessor) {
+    if (m_mode == CMainFrame::ModeProcessor)
         resetProcessorState();
-        CMainFrame::Instance()->SetMaintenanceUnlocked(false);
-    }
+    // The buttons the unlock showed are gone with the link; the help menu offers it again.
+    CMainFrame::Instance()->SetMaintenanceUnlocked(false);
     emit SigLinkStateChanged(false);
 }
 
@@ -695,8 +697,7 @@ void CWndMain::SwitchLanguage()
 
 void CWndMain::SlotAdvancePwdConfirm()
 {
-    if (m_mode == CMainFrame::ModeProcessor)
-        CMainFrame::Instance()->SetMaintenanceUnlocked(true);
+    CMainFrame::Instance()->SetMaintenanceUnlocked(true);
     m_toolbar.MaintenanceUnlocked();
     applyToolbar();
 }

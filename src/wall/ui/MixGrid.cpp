@@ -4,6 +4,7 @@
 #include "link/CommunProc.h"
 #include "protocols/ProtocolLink.h"
 #include "protocols/ProtocolMgr.h"
+#include "screens/ScreenPower.h"
 #include "protocols/ui/WndMatrixSet.h"
 #include "shell/ui/LucencyMsg.h"
 #include "sources/SourceDrag.h"
@@ -361,13 +362,7 @@ void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastPare
     const Grid::PowerPlan plan = Grid::ScreenPowerPlan(
         mode, visible, visible ? mainGrid->Rows() : 0, visible ? mainGrid->Columns() : 0,
         cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetWallCol(CLocalConfig::WallMain));
-    CProtocolSender *sender = ProtocolLink::Instance();
-    for (const Grid::PowerCall &c : plan.calls) {
-        if (on)
-            sender->ScreenOpen(c.rows, c.cols, c.baud);
-        else
-            sender->ScreenClose(c.rows, c.cols, c.baud);
-    }
+    ScreenPower::Run(on, plan, *ProtocolLink::Instance());
     if (plan.toast)
         ShowLucencyMsg(on ? CMixGrid::tr("The control screen is turned on")
                           : CMixGrid::tr("The control screen is turned off"),
