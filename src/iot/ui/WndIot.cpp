@@ -126,7 +126,8 @@ CWndIot::CWndIot(QWidget *parent)
           QStringLiteral("厂家智能家居推广")}},
     };
     auto *body = new QHBoxLayout;
-    body->setContentsMargins(10, 10, 10, 10);
+    // The top margin clears the coloured band of the background picture.
+    body->setContentsMargins(10, 28, 10, 10);
     bool first = true;
     for (const auto &col : columns) {
         if (!first)
