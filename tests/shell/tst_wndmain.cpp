@@ -307,11 +307,10 @@ private slots:
         m_main->SlotConfigMainScreen(QStringLiteral("HDMI1"));
         QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("请先连接设备！"));
 
-        // Factory rights: the auto test would replace help; while it is not part of the console
-        // the help menu stays, and no button opens an empty window.
+        // Factory rights: the command test takes the help button's place.
         m_main->ApplyRights(true, true);
-        QVERIFY(visible("BtnHelp"));
-        QVERIFY(!visible("BtnAutoTest"));
+        QVERIFY(!visible("BtnHelp"));
+        QVERIFY(visible("BtnAutoTest"));
         QVERIFY(m_main->CommandLog()->isVisibleTo(m_main));
         m_main->ApplyRights(false, false);
         QVERIFY(!m_main->CommandLog()->isVisibleTo(m_main));

@@ -1,6 +1,7 @@
 #include "shell/ui/MainFrame.h"
 
 #include "config/LocalConfig.h"
+#include "iot/ui/WndIot.h"
 #include "protocols/ProtocolFile.h"
 #include "shell/ui/SkinManager.h"
 #include "shell/ui/WndLogin.h"
@@ -29,6 +30,13 @@ CWndMain *CMainFrame::GetWndMain()
     if (!m_wndMain)
         m_wndMain = new CWndMain;
     return m_wndMain;
+}
+
+CWndIot *CMainFrame::GetWndIot()
+{
+    if (!m_wndIot)
+        m_wndIot = new CWndIot;
+    return m_wndIot;
 }
 
 QString CMainFrame::ProgramName()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class CWndIot;
 class CWndLogin;
 class CWndMain;
 
@@ -18,6 +19,8 @@ public:
 
     CWndLogin *GetWndLogin();
     CWndMain *GetWndMain();
+    // The intelligent control panel.
+    CWndIot *GetWndIot();
 
     bool IsMaintenanceUnlocked() const { return m_maintenanceUnlocked; }
     void SetMaintenanceUnlocked(bool on) { m_maintenanceUnlocked = on; }
@@ -44,6 +47,7 @@ private:
 
     CWndLogin *m_wndLogin = nullptr;
     CWndMain *m_wndMain = nullptr;
+    CWndIot *m_wndIot = nullptr;
     bool m_maintenanceUnlocked = false;
     bool m_admin = false;
     bool m_super = false;

@@ -12,6 +12,11 @@
 #include <memory>
 
 class CCommunProc;
+class CEdidController;
+class CWndAutoTest;
+class CWndCardVersion;
+class CWndProcessorFrameEffect;
+class CWndUnderMachineSet;
 class CMixCanvas;
 class CMixGrid;
 class CProcessorLinkUp;
@@ -187,6 +192,29 @@ signals:
     void SigShowBoardVersion();
     // A supported screen-maintenance button was pressed.
     void SigScreenMaintenance(MainWindowRules::Control button);
+
+    // ---- Processor maintenance, EDID, command test, control panel (WndMainMaintenance.cpp) ----
+public:
+    CWndUnderMachineSet *UnderMachineDialog() const { return m_wndUnderMachineSet; }
+    CWndCardVersion *CardVersionDialog() const { return m_wndCardVersion; }
+    CWndProcessorFrameEffect *ProcessorFrameEffectDialog() const { return m_wndProcessorFrameEffect; }
+    CWndAutoTest *AutoTestDialog() const { return m_wndAutoTest; }
+    CEdidController *EdidController() const { return m_edid; }
+public slots:
+    void SlotBtnUnderMachineClicked();
+    void SlotBtnProcessorFrameSetClicked();
+    void SlotBtnAutoTestClicked();
+    // A screen-power tile of the control panel: wall 0 main, 1 left, 2 right.
+    void SlotIotScreenPower(int wall, bool on);
+
+private:
+    void buildMaintenance();
+    CWndUnderMachineSet *m_wndUnderMachineSet = nullptr;
+    CWndCardVersion *m_wndCardVersion = nullptr;
+    CWndProcessorFrameEffect *m_wndProcessorFrameEffect = nullptr;
+    CWndAutoTest *m_wndAutoTest = nullptr;
+    CEdidController *m_edid = nullptr;
+    // ---- end of processor maintenance ----
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -206,6 +206,7 @@ void CWndMain::buildWorkspace()
     m_wndAdvancePwd = new CWndAdvancePwd;
     connect(m_wndAdvancePwd, &CWndAdvancePwd::SigConfirm, this, &CWndMain::SlotAdvancePwdConfirm);
     connect(m_wndAdvancePwd, &CWndAdvancePwd::SigShowClockSet, this, &CWndMain::SlotShowClockSet);
+    buildMaintenance();
 
     m_toolbar = MainWindowRules::ToolbarState(false);
     m_screens = new CScreenController(this);
@@ -567,11 +568,6 @@ void CWndMain::SlotCommunSetConfirm()
 }
 
 void CWndMain::SlotBtnUserClicked() {}
-
-void CWndMain::SlotBtnIotClicked()
-{
-    ShowLucencyMsg(QStringLiteral("温馨提示：\n请联系厂家开放此功能！"), this, 3);
-}
 
 void CWndMain::SlotBtnSyncClicked()
 {

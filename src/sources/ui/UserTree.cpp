@@ -2,6 +2,7 @@
 
 #include "config/LocalConfig.h"
 #include "sources/ContactModel.h"
+#include "sources/EdidStore.h"
 #include "sources/SourceDrag.h"
 #include "sources/ui/TreeItemDelegate.h"
 
@@ -15,7 +16,8 @@
 
 CUserTree::CUserTree(Kind kind, QWidget *parent)
     : QTreeView(parent), m_kind(kind), m_model(new CContactModel(this)),
-      m_delegate(new CTreeItemDelegate(kind == ProcessorTree, this)), m_menu(new QMenu(this))
+      m_delegate(new CTreeItemDelegate(kind == ProcessorTree, this)), m_menu(new QMenu(this)),
+      m_menuEdid(new QMenu(this)), m_menuAllEdid(new QMenu(this)), m_menuDelEdid(new QMenu(this))
 {
     setObjectName(QStringLiteral("MainUserTree"));
     setFixedWidth(260);
@@ -29,6 +31,9 @@ CUserTree::CUserTree(Kind kind, QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAccessibleName(tr("Signal Source"));
     connect(m_menu, &QMenu::triggered, this, &CUserTree::SlotMenuClick);
+    connect(m_menuEdid, &QMenu::triggered, this, &CUserTree::SlotMenuEDIDClick);
+    connect(m_menuAllEdid, &QMenu::triggered, this, &CUserTree::SlotMenuAllEDIDClick);
+    connect(m_menuDelEdid, &QMenu::triggered, this, &CUserTree::SlotMenuDelEDIDClick);
     BuildDefaultTree();
 }
 
@@ -186,12 +191,40 @@ QMenu *CUserTree::FillMenu(const QModelIndex &index)
             m_menu->addAction(tr("Fully right screen"));
         return m_menu;
     }
+    fillEdidMenus();
     m_menu->addAction(tr("Refresh the list"));
     m_menu->addSeparator();
-    // The EDID entries (replace, restore) join here when EDID configuration is allowed.
-    if (onLeaf)
+    if (onLeaf) {
         m_menu->addAction(tr("Set note"));
+        if (m_edidAllowed) {
+            m_menu->addMenu(m_menuEdid);
+            m_menu->addAction(tr("Restore the factory EDID"));
+        }
+    } else if (m_edidAllowed) {
+        m_menu->addMenu(m_menuAllEdid);
+        m_menu->addAction(tr("Restore all factory EDID"));
+    }
     return m_menu;
+}
+
+void CUserTree::fillEdidMenus()
+{
+    m_menuEdid->clear();
+    m_menuAllEdid->clear();
+    m_menuDelEdid->clear();
+    m_menuEdid->setTitle(tr("Replace the EDID"));
+    m_menuAllEdid->setTitle(tr("Replace all EDID"));
+    m_menuDelEdid->setTitle(tr("Delete the EDID"));
+    const QString folder = m_edidFolder.isEmpty() ? EdidStore::Folder() : m_edidFolder;
+    for (const EdidStore::Entry &e : EdidStore::List(folder)) {
+        for (QMenu *m : {m_menuEdid, m_menuAllEdid, m_menuDelEdid})
+            m->addAction(e.label)->setData(e.fileName);
+    }
+    // The upload entry carries no file name: that is how the slots tell it from a file.
+    for (QMenu *m : {m_menuEdid, m_menuAllEdid}) {
+        m->addAction(tr("Upload the EDID"));
+        m->addMenu(m_menuDelEdid);
+    }
 }
 
 void CUserTree::contextMenuEvent(QContextMenuEvent *event)
@@ -203,7 +236,8 @@ void CUserTree::contextMenuEvent(QContextMenuEvent *event)
 
 void CUserTree::SlotMenuClick(QAction *action)
 {
-    if (!action)
+    // Actions of the submenus reach this menu's signal too; they are handled by their own slots.
+    if (!action || action->parent() != m_menu)
         return;
     const QString text = action->text();
     const QString id = m_menuRow.id;
@@ -219,4 +253,37 @@ void CUserTree::SlotMenuClick(QAction *action)
         emit SigConfigRemark(id);
     else if (text == tr("Refresh the list"))
         emit SigRefreshList();
+    else if (text == tr("Restore the factory EDID"))
+        emit SigRestoreEDID(m_menuRow.cardId, m_menuRow.portId);
+    else if (text == tr("Restore all factory EDID"))
+        emit SigRestoreAllEDID();
+}
+
+void CUserTree::SlotMenuEDIDClick(QAction *action)
+{
+    if (!action || action->parent() != m_menuEdid)
+        return;
+    const QString file = action->data().toString();
+    if (file.isEmpty())
+        emit SigUploadEDID(m_menuRow.portId);
+    else
+        emit SigReplaceEDID(m_menuRow.portId, file);
+}
+
+void CUserTree::SlotMenuAllEDIDClick(QAction *action)
+{
+    if (!action || action->parent() != m_menuAllEdid)
+        return;
+    const QString file = action->data().toString();
+    if (file.isEmpty())
+        emit SigUploadEDID(QStringLiteral("0"));
+    else
+        emit SigReplaceEDID(QStringLiteral("0"), file);
+}
+
+void CUserTree::SlotMenuDelEDIDClick(QAction *action)
+{
+    if (!action || action->parent() != m_menuDelEdid)
+        return;
+    emit SigDeleteEDID(action->data().toString());
 }

@@ -54,10 +54,17 @@ public:
     // The context menu opens only while the device link is up.
     void SetMenuEnabled(bool enabled) { m_menuEnabled = enabled; }
     void SetEdidAllowed(bool allowed) { m_edidAllowed = allowed; }
+    bool IsEdidAllowed() const { return m_edidAllowed; }
+    // The folder the EDID submenus list; empty (the default) means the data folder's "EDID".
+    void SetEdidFolder(const QString &folder) { m_edidFolder = folder; }
     void SetUnit(int unit) { m_unit = unit; }
     // Fills the context menu for a row (invalid index: outside every row); empty when closed.
     QMenu *FillMenu(const QModelIndex &index);
     QMenu *Menu() const { return m_menu; }
+    // The three EDID submenus: "Replace the EDID", "Replace all EDID", "Delete the EDID".
+    QMenu *EdidMenu() const { return m_menuEdid; }
+    QMenu *AllEdidMenu() const { return m_menuAllEdid; }
+    QMenu *DeleteEdidMenu() const { return m_menuDelEdid; }
 
 signals:
     void SigDepartClicked(QString strGroupID, int enUt);
@@ -71,11 +78,14 @@ signals:
     void SigRefreshList();
     void SigReplaceAllEDID();
     void SigRestoreAllEDID();
-    void SigReplaceEDID(QString strCID, QString strPID);
+    void SigReplaceEDID(QString strPort, QString strFile);
     void SigRestoreEDID(QString strCID, QString strPID);
 
 public slots:
     void SlotMenuClick(QAction *action);
+    void SlotMenuEDIDClick(QAction *action);
+    void SlotMenuAllEDIDClick(QAction *action);
+    void SlotMenuDelEDIDClick(QAction *action);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -85,11 +95,16 @@ protected:
 
 private:
     QString rootName() const;
+    void fillEdidMenus();
 
     Kind m_kind;
     CContactModel *m_model;
     CTreeItemDelegate *m_delegate;
     QMenu *m_menu;
+    QMenu *m_menuEdid;
+    QMenu *m_menuAllEdid;
+    QMenu *m_menuDelEdid;
+    QString m_edidFolder;
     std::optional<CONTACT_ITEM_ST> m_pressed;
     CONTACT_ITEM_ST m_menuRow;
     QPoint m_pressPos;

@@ -358,10 +358,16 @@ namespace GridActions {
 void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent)
 {
     const CLocalConfig *cfg = CLocalConfig::Instance();
-    const bool visible = mainGrid && mainGrid->isVisible();
-    const Grid::PowerPlan plan = Grid::ScreenPowerPlan(
-        mode, visible, visible ? mainGrid->Rows() : 0, visible ? mainGrid->Columns() : 0,
-        cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetWallCol(CLocalConfig::WallMain));
+    WallScreenPower(on, mode, mainGrid, cfg->GetWallRow(CLocalConfig::WallMain),
+                    cfg->GetWallCol(CLocalConfig::WallMain), toastParent);
+}
+
+void WallScreenPower(bool on, int mode, const CMixGrid *grid, int wallRows, int wallCols,
+                     QWidget *toastParent)
+{
+    const bool visible = grid && grid->isVisible();
+    const Grid::PowerPlan plan = Grid::ScreenPowerPlan(mode, visible, visible ? grid->Rows() : 0,
+                                                       visible ? grid->Columns() : 0, wallRows, wallCols);
     ScreenPower::Run(on, plan, *ProtocolLink::Instance());
     if (plan.toast)
         ShowLucencyMsg(on ? CMixGrid::tr("The control screen is turned on")

@@ -97,6 +97,9 @@ namespace GridActions {
 // rows and columns while it is visible; in processor mode also with Mix_Main/Row and
 // Mix_Main/Col at 9600 baud, then the confirmation toast over toastParent.
 void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent);
+// The same for any wall: its grid (null or hidden: none) and its configured rows and columns.
+void WallScreenPower(bool on, int mode, const CMixGrid *grid, int wallRows, int wallCols,
+                     QWidget *toastParent);
 inline void OpenScreens(int mode, const CMixGrid *mainGrid, QWidget *toastParent)
 {
     ScreenPower(true, mode, mainGrid, toastParent);

@@ -1,0 +1,100 @@
+// The main window's processor maintenance, EDID actions, command test and control panel.
+#include "shell/ui/WndMain.h"
+
+#include "autotest/ui/WndAutoTest.h"
+#include "config/LocalConfig.h"
+#include "iot/ui/WndIot.h"
+#include "link/CommunProc.h"
+#include "processor/ui/ProcessorDialogs.h"
+#include "shell/ui/LucencyMsg.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/WndAdvancePwd.h"
+#include "sources/ui/EdidController.h"
+#include "sources/ui/UserTree.h"
+#include "wall/ui/MixGrid.h"
+
+#include <QPushButton>
+
+void CWndMain::buildMaintenance()
+{
+    m_wndUnderMachineSet = new CWndUnderMachineSet(m_link);
+    m_wndCardVersion = new CWndCardVersion(m_link);
+    m_wndProcessorFrameEffect = new CWndProcessorFrameEffect(m_link);
+    m_wndAutoTest = new CWndAutoTest(m_link);
+    connect(this, &CWndMain::SigNetworkReply, m_wndUnderMachineSet, &CWndUnderMachineSet::TakeNetworkReply);
+    connect(this, &CWndMain::SigVersionReply, m_wndCardVersion, &CWndCardVersion::TakeVersionReply);
+    connect(this, &CWndMain::SigShowBoardVersion, m_wndCardVersion, &CWndCardVersion::Open);
+    connect(m_buttons[Control::UnderMachine], &QPushButton::clicked, this,
+            &CWndMain::SlotBtnUnderMachineClicked);
+    connect(m_buttons[Control::FrameSetProcessor], &QPushButton::clicked, this,
+            &CWndMain::SlotBtnProcessorFrameSetClicked);
+    connect(m_buttons[Control::AutoTest], &QPushButton::clicked, this, &CWndMain::SlotBtnAutoTestClicked);
+    for (Control c : {Control::UnderMachine, Control::FrameSetProcessor, Control::AutoTest})
+        m_targets.insert(c);
+
+    // EDID: the processor tree's menu entries, offered while maintenance is unlocked.
+    m_edid = new CEdidController(m_link, this, this);
+    connect(m_processorTree, &CUserTree::SigReplaceEDID, m_edid, &CEdidController::SlotReplaceEDID);
+    connect(m_processorTree, &CUserTree::SigUploadEDID, m_edid, &CEdidController::SlotUploadEDID);
+    connect(m_processorTree, &CUserTree::SigDeleteEDID, m_edid, &CEdidController::SlotDeleteEDID);
+    connect(m_processorTree, &CUserTree::SigRestoreEDID, m_edid, &CEdidController::SlotRestoreEDID);
+    connect(m_processorTree, &CUserTree::SigRestoreAllEDID, m_edid, &CEdidController::SlotRestoreAllEDID);
+    connect(m_wndAdvancePwd, &CWndAdvancePwd::SigConfirm, this,
+            [this] { m_processorTree->SetEdidAllowed(CMainFrame::Instance()->IsMaintenanceUnlocked()); });
+    connect(this, &CWndMain::SigLinkStateChanged, this, [this](bool connected) {
+        if (!connected)
+            m_processorTree->SetEdidAllowed(CMainFrame::Instance()->IsMaintenanceUnlocked());
+    });
+}
+
+void CWndMain::SlotBtnUnderMachineClicked()
+{
+    m_wndUnderMachineSet->Open();
+}
+
+void CWndMain::SlotBtnProcessorFrameSetClicked()
+{
+    m_wndProcessorFrameEffect->show();
+    m_wndProcessorFrameEffect->raise();
+}
+
+void CWndMain::SlotBtnAutoTestClicked()
+{
+    m_wndAutoTest->show();
+    m_wndAutoTest->raise();
+}
+
+void CWndMain::SlotBtnIotClicked()
+{
+    CWndIot *panel = CMainFrame::Instance()->GetWndIot();
+    // Connected once: the panel is made once and lives as long as the frame.
+    if (!panel->property("wired").toBool()) {
+        panel->setProperty("wired", true);
+        connect(panel, &CWndIot::SigScreenPower, this, &CWndMain::SlotIotScreenPower);
+        connect(panel, &CWndIot::SigClosed, this, [this] {
+            show();
+            raise();
+        });
+    }
+    panel->show();
+    panel->raise();
+    hide();
+}
+
+void CWndMain::SlotIotScreenPower(int wall, bool on)
+{
+    CWndIot *panel = CMainFrame::Instance()->GetWndIot();
+    if (!m_connected) {
+        ShowLucencyMsg(tr("Please connect the device first！"), panel, 2);
+        return;
+    }
+    if (wall == 0) {
+        GridActions::ScreenPower(on, m_mode, m_grids[0], panel);
+        return;
+    }
+    if (wall < 0 || wall > 2)
+        return;
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    const auto w = wall == 1 ? CLocalConfig::WallLeft : CLocalConfig::WallRight;
+    GridActions::WallScreenPower(on, m_mode, m_grids[wall], cfg->GetWallRow(w), cfg->GetWallCol(w), panel);
+}
