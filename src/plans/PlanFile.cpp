@@ -163,7 +163,48 @@ ParseResult parseOldLayout(const QString &document)
     return r;
 }
 
+// Attribute text: markup escaped, and tabs and line breaks as character references, which a
+// reader would otherwise turn into blanks.
+QString escapeAttribute(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\t': out += QLatin1String("&#9;"); break;
+        case '\n': out += QLatin1String("&#10;"); break;
+        case '\r': out += QLatin1String("&#13;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+bool CanCarry(const QString &uri)
+{
+    for (qsizetype i = 0; i < uri.size(); ++i) {
+        const QChar c = uri.at(i);
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+            return false;
+        if (u == 0xFFFE || u == 0xFFFF)
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 >= uri.size() || !uri.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        } else if (c.isLowSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
 
 QString FolderName()
 {
@@ -193,7 +234,7 @@ QString BuildDocument(const QList<Item> &items)
                    .arg(i.startY)
                    .arg(i.endX)
                    .arg(i.endY)
-                   .arg(i.uri.toHtmlEscaped())
+                   .arg(escapeAttribute(i.uri))
                    .arg(i.row)
                    .arg(i.col);
     }
@@ -216,6 +257,12 @@ WriteResult Write(const QString &baseDir, int slot, const QList<Item> &items)
 {
     WriteResult r;
     r.path = FilePath(baseDir, slot);
+    for (const Item &i : items) {
+        if (!CanCarry(i.uri)) {
+            r.error = QStringLiteral("a source name holds characters the plan file cannot carry");
+            return r;
+        }
+    }
     const QString doc = BuildDocument(items);
     QStringEncoder encoder("GBK");
     QByteArray bytes;

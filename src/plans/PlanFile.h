@@ -44,8 +44,12 @@ QString FolderName();       // "Yuan"
 QString FileName(int slot); // "TEMB-NEV-Yuan-3.xml"
 QString FilePath(const QString &baseDir, int slot);
 
-// The document text. The uri is XML-escaped, so any source name reads back as written.
+// The document text. The uri is XML-escaped, so any source name the file can carry reads
+// back as written.
 QString BuildDocument(const QList<Item> &items);
+// False for a source name that no XML file can hold (control characters other than tab and
+// line breaks, unpaired surrogates, non-characters).
+bool CanCarry(const QString &uri);
 
 struct ParseResult
 {

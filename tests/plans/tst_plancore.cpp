@@ -201,6 +201,7 @@ private slots:
         QTest::newRow("amp quote lt") << QStringLiteral("A&B \"cam\" <1>");
         QTest::newRow("entity-like text") << QStringLiteral("&amp; &lt;");
         QTest::newRow("chinese") << QStringLiteral("大厅摄像头");
+        QTest::newRow("tab and line break") << QStringLiteral("cam\t1\nhall");
     }
     void sourceNamesRoundTrip()
     {
@@ -381,10 +382,12 @@ private slots:
         PlanFile::Item i;
         i.startOutNo = i.endOutNo = 1;
         i.row = i.col = 1;
-        i.uri = QStringLiteral("cam \U0001F600");
-        const PlanFile::WriteResult w = PlanFile::Write(base.path(), 1, {i});
-        QVERIFY(!w.ok());
-        QVERIFY(!QFile::exists(w.path));
+        for (const QString &uri : {QStringLiteral("cam \U0001F600"), QStringLiteral("cam\x01")}) {
+            i.uri = uri;
+            const PlanFile::WriteResult w = PlanFile::Write(base.path(), 1, {i});
+            QVERIFY(!w.ok());
+            QVERIFY(!QFile::exists(w.path));
+        }
     }
 
     // ---- at the simulator ---------------------------------------------------------------------

@@ -169,6 +169,26 @@ private slots:
         QCOMPARE(m_sent, (QStringList {"<loop,3,3,1,4,7>", "<loop,0>"}));
     }
 
+    void timerTickerCountsDown()
+    {
+        CPlanPolling p(Plans::ControlSystem, m_core.get());
+        QCOMPARE(p.Start(3, {2, 5}), CPlanPolling::StartError::None);
+        QVERIFY(p.MsToNext() > 2500 && p.MsToNext() <= 3000);
+        QTest::qWait(700);
+        QVERIFY2(p.MsToNext() > 1500 && p.MsToNext() <= 2400, qPrintable(QString::number(p.MsToNext())));
+        p.Stop();
+        QCOMPARE(p.MsToNext(), -1);
+        // The dialog's line counts down with it.
+        CWndYuanCyclic dlg(Plans::ControlSystem, m_core.get());
+        dlg.CheckBoxes()[0]->setChecked(true);
+        dlg.CheckBoxes()[1]->setChecked(true);
+        dlg.IntervalEdit()->setText(QStringLiteral("3"));
+        dlg.PollingButton()->click();
+        QCOMPARE(dlg.StateLabel()->text(), QStringLiteral("On the wall: Cam2. Next: Cam5 in 3 s"));
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.StateLabel()->text(), QStringLiteral("On the wall: Cam2. Next: Cam5 in 2 s"),
+                                  1900);
+    }
+
     void dialogPollsAndStops()
     {
         auto t = std::make_unique<ManualTicker>();

@@ -221,6 +221,68 @@ private slots:
         m_main->ApplyMode(CMainFrame::ModeProcessor);
     }
 
+    void wallctlInTheControlSystem()
+    {
+        const QString record = m_dir.filePath(QStringLiteral("ctl.jsonl"));
+        SimProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--record"), record});
+        QVERIFY(sim.port() != 0);
+        const QString ctl = TestUtil::Program(QStringLiteral("wallctl"));
+        const QStringList data {QStringLiteral("--data-dir"), m_dir.path()};
+        // The sample matrix protocol and a screen protocol with plan frames.
+        QCOMPARE(TestUtil::Run(ctl, data + QStringList {"protocol", "new", "PlanScreens", "--factory", "TEMB",
+                                                        "--save_yuan", "D5,11,11,E1,num,AA", "--exec_yuan",
+                                                        "D5,11,11,E2,num,AA"})
+                     .exitCode,
+                 0);
+        QCOMPARE(TestUtil::Run(ctl, data + QStringList {"protocol", "new", "NevScreens", "--factory", "NEV"})
+                     .exitCode,
+                 0);
+        QCOMPARE(TestUtil::Run(ctl, data + QStringList {"config", "set", "Mix_Protocol/Name", "PlanScreens"})
+                     .exitCode,
+                 0);
+        QCOMPARE(
+            TestUtil::Run(ctl, data + QStringList {"config", "set", "Matrix_Protocol/Name", "TextMatrix"})
+                .exitCode,
+            0);
+        QCOMPARE(TestUtil::Run(ctl, data + QStringList {"config", "set", "CmdDelay/Delay", "5"}).exitCode, 0);
+
+        const QStringList link {QStringLiteral("--tcp"),    sim.tcp(),
+                                QStringLiteral("--mode"),   QStringLiteral("control"),
+                                QStringLiteral("--listen"), QStringLiteral("0")};
+        TestUtil::RunResult r = wallctl(QStringList {"save", "4", "Hall"} + link);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = wallctl(QStringList {"recall", "4"} + link);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(ReadRecord(record).size(), 4, 5000);
+        const QList<QJsonObject> rec = ReadRecord(record);
+        QCOMPARE(rec[0].value(QStringLiteral("text")).toString(), QStringLiteral("Save04."));
+        QCOMPARE(rec[1].value(QStringLiteral("hex")).toString(), QStringLiteral("d51111e104aa"));
+        QCOMPARE(rec[2].value(QStringLiteral("text")).toString(), QStringLiteral("Recall04."));
+        QCOMPARE(rec[3].value(QStringLiteral("hex")).toString(), QStringLiteral("d51111e204aa"));
+        r = wallctl({QStringLiteral("list"), QStringLiteral("--mode"), QStringLiteral("control")});
+        QCOMPARE(r.out, QByteArray("4 Hall\n"));
+
+        // NEV screens keep their layout in the console's wall: wallctl cannot save one.
+        QCOMPARE(TestUtil::Run(ctl, data + QStringList {"config", "set", "Mix_Protocol/Name", "NevScreens"})
+                     .exitCode,
+                 0);
+        r = wallctl(QStringList {"save", "5", "Lobby"} + link);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains("NEV"));
+        r = wallctl({QStringLiteral("list"), QStringLiteral("--mode"), QStringLiteral("control")});
+        QCOMPARE(r.out, QByteArray("4 Hall\n"));
+        QCOMPARE(ReadRecord(record).size(), 4);
+        QCOMPARE(TestUtil::Run(ctl, data + QStringList {"config", "set", "Mix_Protocol/Name", ""}).exitCode,
+                 0);
+        QCOMPARE(wallctl({QStringLiteral("delete"), QStringLiteral("4"), QStringLiteral("--mode"),
+                          QStringLiteral("control")})
+                     .exitCode,
+                 0);
+        // The console's own store reads the file again, as at its next start.
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+    }
+
     void processorPlanAtTheSimulator()
     {
         const QString record = m_dir.filePath(QStringLiteral("sim.jsonl"));

@@ -159,15 +159,25 @@ int runList(QStringList args, int mode)
     return Ok;
 }
 
+// Takes the number of a slot that holds a name as the last argument; Ok, or the exit code of
+// the refusal (which says what was not done).
+int takeNamedSlot(QStringList &args, int mode, const QString &op, const QString &notDone, int *slot)
+{
+    if (!takeSlot(args, slot))
+        return usage(QStringLiteral("%1 takes a plan number from 1 to %2").arg(op).arg(Plans::kLastSlot));
+    if (const QString e = unknownOption(args); !e.isEmpty())
+        return usage(e);
+    if (Plans::Names(mode).value(*slot).isEmpty())
+        return Fail(kName, QStringLiteral("plan %1 has no name; %2").arg(*slot).arg(notDone));
+    return Ok;
+}
+
 int runDelete(QStringList args, int mode)
 {
     int slot = 0;
-    if (!takeSlot(args, &slot))
-        return usage(QStringLiteral("delete takes a plan number from 1 to %1").arg(Plans::kLastSlot));
-    if (const QString e = unknownOption(args); !e.isEmpty())
-        return usage(e);
-    if (Plans::Names(mode).value(slot).isEmpty())
-        return Fail(kName, QStringLiteral("plan %1 has no name; nothing to delete").arg(slot));
+    if (const int refused =
+            takeNamedSlot(args, mode, QStringLiteral("delete"), QStringLiteral("nothing to delete"), &slot))
+        return refused;
     Plans::ClearName(mode, slot);
     return Ok;
 }
@@ -212,12 +222,9 @@ int runSave(QStringList args, int mode, const LinkTarget &target, double listen)
 int runRecall(QStringList args, int mode, const LinkTarget &target, double listen)
 {
     int slot = 0;
-    if (!takeSlot(args, &slot))
-        return usage(QStringLiteral("recall takes a plan number from 1 to %1").arg(Plans::kLastSlot));
-    if (const QString e = unknownOption(args); !e.isEmpty())
-        return usage(e);
-    if (Plans::Names(mode).value(slot).isEmpty())
-        return Fail(kName, QStringLiteral("plan %1 has no name; nothing was sent").arg(slot));
+    if (const int refused =
+            takeNamedSlot(args, mode, QStringLiteral("recall"), QStringLiteral("nothing was sent"), &slot))
+        return refused;
     if (mode == Plans::ControlSystem)
         loadProtocols();
     PlanLink link(mode, target);

@@ -14,8 +14,7 @@ CWndYuanSet::CWndYuanSet(QWidget *parent)
       m_combo(new QComboBox(this))
 {
     setObjectName(QStringLiteral("WndYuanSet"));
-    TitleLabel()->setObjectName(QStringLiteral("LabCommDlg"));
-    m_label->setObjectName(QStringLiteral("LabYuan"));
+    m_label->setObjectName(QStringLiteral("LabCommDlg"));
     m_edit->setObjectName(QStringLiteral("EdtYuan"));
     m_edit->setMaxLength(Plans::kMaxNameLength);
     m_combo->setObjectName(QStringLiteral("CBYuan"));
@@ -24,7 +23,9 @@ CWndYuanSet::CWndYuanSet(QWidget *parent)
     row->addWidget(m_edit, 1);
     row->addWidget(m_combo, 1);
     SetContent(row);
-    resize(360, 170);
+    // The title stays on the picture's title band however tall the dialog is.
+    TitleLabel()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    resize(380, 170);
     RetranslateUi();
     showKind();
 }
