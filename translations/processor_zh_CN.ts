@@ -279,4 +279,11 @@
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>CWndMain</name>
+    <message>
+        <source>This wall is not set up.</source>
+        <translation>该屏组未启用。</translation>
+    </message>
+</context>
 </TS>

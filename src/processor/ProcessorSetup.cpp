@@ -28,7 +28,9 @@ QStringList BaudRates()
 ProcessorProtocol::Built BaudSet(const QString &rate)
 {
     if (!BaudRates().contains(rate.trimmed()))
-        return refused(tr("The baud rate \"%1\" is not one the processor takes.").arg(rate));
+        return refused(QCoreApplication::translate("ProcessorSetup",
+                                                   "The baud rate \"%1\" is not one the processor takes.")
+                           .arg(rate));
     return ProcessorProtocol::BaudSet(rate.trimmed());
 }
 
@@ -61,20 +63,25 @@ ProcessorProtocol::Built NetworkSet(const Network &n)
                      {QT_TRANSLATE_NOOP("ProcessorSetup", "gateway"), n.gateway.trimmed()}};
     for (const auto &a : addresses) {
         if (!IsIPv4(a.value))
-            return refused(tr("The %1 \"%2\" is not an IPv4 address.").arg(tr(a.name), a.value));
+            return refused(
+                QCoreApplication::translate("ProcessorSetup", "The %1 \"%2\" is not an IPv4 address.")
+                    .arg(tr(a.name), a.value));
     }
     const QString portText = n.port.trimmed();
     bool ok = false;
     const int port = portText.toInt(&ok);
     if (!ok || port < 1 || port > 65535)
-        return refused(tr("The port \"%1\" is not a number from 1 to 65535.").arg(portText));
+        return refused(
+            QCoreApplication::translate("ProcessorSetup", "The port \"%1\" is not a number from 1 to 65535.")
+                .arg(portText));
     return ProcessorProtocol::NetworkSet(addresses[0].value, addresses[1].value, addresses[2].value, port);
 }
 
 ProcessorProtocol::Built GapSet(int horizontal, int vertical)
 {
     if (horizontal < 0 || horizontal > kGapMax || vertical < 0 || vertical > kGapMax)
-        return refused(tr("The frame amounts go from 0 to %1.").arg(kGapMax));
+        return refused(
+            QCoreApplication::translate("ProcessorSetup", "The frame amounts go from 0 to %1.").arg(kGapMax));
     return {ProcessorProtocol::GapSet(vertical, horizontal), QString()};
 }
 

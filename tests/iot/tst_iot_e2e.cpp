@@ -5,6 +5,7 @@
 #include "link/CommunProc.h"
 #include "protocols/ProtocolFile.h"
 #include "protocols/ProtocolMgr.h"
+#include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndMain.h"
 
@@ -28,17 +29,23 @@ class TestIotE2E : public QObject
     {
         CCommunProc::Instance()->SendCmd(QStringLiteral("<network_read>"));
         QList<QJsonObject> rec;
+        int sentinel = -1;
         const bool arrived = QTest::qWaitFor(
             [&] {
                 rec = sim.records();
-                return rec.size() > from &&
-                       rec.last().value(QStringLiteral("text")).toString() == "<network_read>";
+                for (int i = from; i < rec.size() && sentinel < 0; ++i) {
+                    if (rec[i].value(QStringLiteral("text")).toString() == QLatin1String("<network_read>"))
+                        sentinel = i;
+                }
+                return sentinel >= 0;
             },
             10000);
         if (!arrived)
             return {QStringLiteral("(no sentinel)")};
+        // The console's own queries (link test, link-up) may come in between; only the screen
+        // packets count.
         QStringList out;
-        for (int i = from; i < rec.size() - 1; ++i) {
+        for (int i = from; i < sentinel; ++i) {
             if (rec[i].value(QStringLiteral("device")).toString() == QLatin1String("screens"))
                 out.append(rec[i].value(QStringLiteral("hex")).toString());
         }
@@ -122,6 +129,11 @@ private slots:
         panel->QuitButton()->click();
         QVERIFY(main->isVisible());
         main->SlotBtnDisconnectClicked();
+        // Without a link a tile cannot act: its switch stays as the screens are.
+        QVERIFY(tiles[3]->Check()->isChecked());
+        tiles[3]->Check()->click();
+        QVERIFY(tiles[3]->Check()->isChecked());
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("Please connect the device first！"));
     }
 };
 

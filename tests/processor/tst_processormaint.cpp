@@ -173,6 +173,7 @@ private slots:
                 QStringLiteral("<baud_set,9600>"),
                 QStringLiteral("<network_set,192.168.5.9,%1,%2,6000>").arg(shown->mask, shown->gateway)}));
         // The processor took them: asking again shows the new address.
+        dlg.Edit(CWndUnderMachineSet::Ip)->clear();
         dlg.Open();
         QTRY_COMPARE_WITH_TIMEOUT(dlg.Edit(CWndUnderMachineSet::Ip)->text(), QStringLiteral("192.168.5.9"),
                                   5000);

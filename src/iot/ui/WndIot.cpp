@@ -167,6 +167,20 @@ CWndIot::CWndIot(QWidget *parent)
     retranslateUi();
 }
 
+void CWndIot::SetScreenPowerShown(int wall, bool on)
+{
+    int index = 0;
+    for (CItemIot *tile : std::as_const(m_tiles)) {
+        if (tile->TileType() != CItemIot::ScreenPower)
+            continue;
+        if (index++ == wall) {
+            const QSignalBlocker block(tile->Check());
+            tile->Check()->setChecked(on);
+            return;
+        }
+    }
+}
+
 void CWndIot::retranslateUi()
 {
     m_labTitle->setText(CMainFrame::ProgramName());

@@ -46,6 +46,9 @@ public:
     QPushButton *MaxButton() const { return m_btnMax; }
     QPushButton *RestoreButton() const { return m_btnRestore; }
     QLabel *TitleLabel() const { return m_labTitle; }
+    // Puts a screen-power tile's switch back without sending anything (a switch that could not
+    // act must not show a state the screens are not in).
+    void SetScreenPowerShown(int wall, bool on);
 
 signals:
     // wall: 0 main, 1 left, 2 right.

@@ -83,18 +83,26 @@ void CWndMain::SlotBtnIotClicked()
 
 void CWndMain::SlotIotScreenPower(int wall, bool on)
 {
+    if (wall < 0 || wall > 2)
+        return;
     CWndIot *panel = CMainFrame::Instance()->GetWndIot();
     if (!m_connected) {
+        panel->SetScreenPowerShown(wall, !on);
         ShowLucencyMsg(tr("Please connect the device first！"), panel, 2);
         return;
     }
-    if (wall == 0) {
-        GridActions::ScreenPower(on, m_mode, m_grids[0], panel);
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    const auto w = static_cast<CLocalConfig::Wall>(wall);
+    // In the control system a wall is switched through its grid; a wall that is not set up has
+    // none, and its tile says so instead of pretending.
+    if (m_mode != CMainFrame::ModeProcessor && !(m_grids[wall] && m_grids[wall]->isVisible())) {
+        panel->SetScreenPowerShown(wall, !on);
+        ShowLucencyMsg(tr("This wall is not set up."), panel, 2);
         return;
     }
-    if (wall < 0 || wall > 2)
-        return;
-    const CLocalConfig *cfg = CLocalConfig::Instance();
-    const auto w = wall == 1 ? CLocalConfig::WallLeft : CLocalConfig::WallRight;
-    GridActions::WallScreenPower(on, m_mode, m_grids[wall], cfg->GetWallRow(w), cfg->GetWallCol(w), panel);
+    if (wall == 0)
+        GridActions::ScreenPower(on, m_mode, m_grids[0], panel);
+    else
+        GridActions::WallScreenPower(on, m_mode, m_grids[wall], cfg->GetWallRow(w), cfg->GetWallCol(w),
+                                     panel);
 }
