@@ -59,7 +59,8 @@ int main(int argc, char *argv[])
     CUserTree tree(CUserTree::ProcessorTree);
     for (int c = 0; c < kWindows / 2; ++c)
         tree.AddCard(*ProcessorProtocol::ParseReadCard(
-            QStringLiteral("<readcard,%1,131,%2,1,%3,1>").arg(c).arg(2 * c + 1).arg(2 * c + 2)));
+            QStringLiteral("<readcard,%1,131,%2,1,%3,1>")
+                .arg(QString::number(c), QString::number(2 * c + 1), QString::number(2 * c + 2))));
 
     CMixCanvas canvas;
     canvas.SetLink(&link);
@@ -72,10 +73,8 @@ int main(int argc, char *argv[])
     QStringList replies;
     for (int i = 0; i < kWindows; ++i)
         replies << QStringLiteral("<win_sync,%1,%2,%3,%4,1920,1080>")
-                       .arg(i + 1)
-                       .arg(i + 1)
-                       .arg((i % kCols) * 1920)
-                       .arg((i / kCols) * 1080);
+                       .arg(QString::number(i + 1), QString::number(i + 1),
+                            QString::number((i % kCols) * 1920), QString::number((i / kCols) * 1080));
 
     const int runs = 30;
     QElapsedTimer t;

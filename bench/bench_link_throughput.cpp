@@ -24,7 +24,9 @@ QList<QByteArray> commands()
 {
     QList<QByteArray> out;
     for (int i = 0; i < kCommands; ++i)
-        out << QStringLiteral("<mov,%1,%2_1,3,0,0,1920,1080>").arg(i % 64 + 1).arg(i % 8 + 1).toLatin1();
+        out << QStringLiteral("<mov,%1,%2_1,3,0,0,1920,1080>")
+                   .arg(QString::number(i % 64 + 1), QString::number(i % 8 + 1))
+                   .toLatin1();
     return out;
 }
 

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (all != split || whole.accumulator() != pieces.accumulator())
         abort();
-    if (whole.accumulator().size() > 2 * ReplyFramer::kMaxKept)
+    if (whole.accumulator().size() > ReplyFramer::kMaxReply)
         abort();
     for (const QString &r : all) {
         // Replies carry only bytes 1 to 127.

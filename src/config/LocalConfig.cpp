@@ -303,7 +303,7 @@ bool CLocalConfig::setPlan(QMap<int, QString> &map, const char *group, int slot,
                 return false;
     }
     map[slot] = name;
-    writeKey(QStringLiteral("%1/%2").arg(QLatin1String(group)).arg(slot), name);
+    writeKey(QStringLiteral("%1/%2").arg(QLatin1String(group), QString::number(slot)), name);
     return true;
 }
 
@@ -365,5 +365,5 @@ QString CLocalConfig::matrixKey(MatrixKind k, const char *field)
 
 QString CLocalConfig::clockKey(int n, const char *field)
 {
-    return QStringLiteral("ClockTime%1/%2").arg(n).arg(QLatin1String(field));
+    return QStringLiteral("ClockTime%1/%2").arg(QString::number(n), QLatin1String(field));
 }

@@ -89,9 +89,12 @@ public:
 
     int GetWallOpen(Wall w) const { return intValue(wallKey(w, "Open")); }
     void SetWallOpen(Wall w, int v) { setInt(wallKey(w, "Open"), v); }
-    int GetWallRow(Wall w) const { return intValue(wallKey(w, "Row")); }
+    // Rows and columns are read through the walls' bound, so a hand-edited or once-poisoned
+    // file cannot make the pictures allocate millions of screens.
+    static constexpr int kMaxWallSide = 64;
+    int GetWallRow(Wall w) const { return qBound(1, intValue(wallKey(w, "Row")), kMaxWallSide); }
     void SetWallRow(Wall w, int v) { setInt(wallKey(w, "Row"), v); }
-    int GetWallCol(Wall w) const { return intValue(wallKey(w, "Col")); }
+    int GetWallCol(Wall w) const { return qBound(1, intValue(wallKey(w, "Col")), kMaxWallSide); }
     void SetWallCol(Wall w, int v) { setInt(wallKey(w, "Col"), v); }
 
     int GetResolution() const { return intValue("DstScreen/Resolution"); }

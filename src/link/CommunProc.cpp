@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -232,14 +233,26 @@ bool CCommunProc::SendRaw(const QByteArray &bytes)
     return echoAndQueue(bytes);
 }
 
-bool CCommunProc::SendHexText(const QString &text)
+namespace {
+bool queueParsed(const ConsoleText::Parsed &parsed, QString *error,
+                 const std::function<bool(const QByteArray &)> &queue)
 {
-    return echoAndQueue(ConsoleText::HexTextToBytes(text));
+    if (error)
+        *error = parsed.error;
+    return parsed.ok() && queue(parsed.bytes);
+}
+} // namespace
+
+bool CCommunProc::SendHexText(const QString &text, QString *error)
+{
+    return queueParsed(ConsoleText::ParseHex(text), error,
+                       [this](const QByteArray &b) { return echoAndQueue(b); });
 }
 
-bool CCommunProc::SendDecimalText(const QString &text)
+bool CCommunProc::SendDecimalText(const QString &text, QString *error)
 {
-    return echoAndQueue(ConsoleText::DecimalTextToBytes(text));
+    return queueParsed(ConsoleText::ParseDecimal(text), error,
+                       [this](const QByteArray &b) { return echoAndQueue(b); });
 }
 
 void EnumSerialPorts(QStringList &list)

@@ -59,8 +59,11 @@ public:
     bool SendBytes(const QByteArray &bytes, quint32 baud = 0);
     void SendPause(int ms);
     bool SendRaw(const QByteArray &bytes);
-    bool SendHexText(const QString &text);
-    bool SendDecimalText(const QString &text);
+    // Typed console bytes (ConsoleText::ParseHex / ParseDecimal). A line with a bad piece is
+    // refused whole: nothing is echoed or queued, false is returned and error (when given)
+    // names the piece.
+    bool SendHexText(const QString &text, QString *error = nullptr);
+    bool SendDecimalText(const QString &text, QString *error = nullptr);
 
     // Items waiting in the queue (not counting the one being sent).
     size_t QueuedItems() const { return m_queue.Size(); }

@@ -7,14 +7,21 @@
 // console, wallctl and the fuzzers read typed text exactly the same way.
 namespace ConsoleText {
 
-// Hex mode: pieces between single blanks, empty pieces skipped. One character is one byte
-// with that digit's value, two characters are (first * 16) | second; a character that is no
-// hex digit counts as -1 (all bits set). Pieces of any other length give nothing.
-QByteArray HexTextToBytes(const QString &text);
+// A typed line read as bytes. A line with one bad piece is refused whole: bytes stays empty and
+// error names the first bad piece, so a typo never becomes a byte on the wire.
+struct Parsed
+{
+    QByteArray bytes;
+    QString error;
+    bool ok() const { return error.isEmpty(); }
+};
 
-// Decimal mode: pieces between single spaces, empty pieces kept (they read as 0); each piece
-// is read as a decimal integer (0 when unreadable) and its low 8 bits become one byte.
-QByteArray DecimalTextToBytes(const QString &text);
+// Hex mode: pieces between blanks (runs of blanks are one separator); every piece is one or two
+// hex digits, any case. An empty line is refused too.
+Parsed ParseHex(const QString &text);
+
+// Decimal mode: pieces between blanks; every piece is a decimal number from 0 to 255.
+Parsed ParseDecimal(const QString &text);
 
 // Value of one hex digit, -1 for anything else.
 int HexDigit(QChar c);

@@ -8,8 +8,8 @@
 QString LinkTarget::Describe() const
 {
     if (serial)
-        return QStringLiteral("%1 at %2 baud").arg(device).arg(baud);
-    return QStringLiteral("%1:%2").arg(host).arg(port);
+        return QStringLiteral("%1 at %2 baud").arg(device, QString::number(baud));
+    return QStringLiteral("%1:%2").arg(host, QString::number(port));
 }
 
 QString ParseHostPort(const QString &text, QString *host, quint16 *port)
@@ -37,7 +37,8 @@ QString OpenLinkAndWait(CCommunProc *link, const LinkTarget &target, int timeout
         return QString();
     }
     QEventLoop loop;
-    QString error = QStringLiteral("no connection to %1 within %2 ms").arg(target.Describe()).arg(timeoutMs);
+    QString error =
+        QStringLiteral("no connection to %1 within %2 ms").arg(target.Describe(), QString::number(timeoutMs));
     QObject::connect(link, &CCommunProc::SigTcpConnect, &loop, [&] {
         error.clear();
         loop.quit();

@@ -29,11 +29,6 @@ Built windowCommand(const char *keyword, const WindowArgs &w)
                   QString::number(w.y), QString::number(w.width), QString::number(w.height)});
 }
 
-int toInt(const QString &s)
-{
-    return s.trimmed().toInt();
-}
-
 } // namespace
 
 QString FieldError(const QString &field)
@@ -133,7 +128,7 @@ Built Switch(const QString &window, const QString &pid)
 }
 QString MSet(int cols, int rows)
 {
-    return QStringLiteral("<m_set,%1,%2,1>").arg(cols).arg(rows);
+    return QStringLiteral("<m_set,%1,%2,1>").arg(QString::number(cols), QString::number(rows));
 }
 QString ResSet(int resolutionIndex)
 {
@@ -150,7 +145,8 @@ QString Save(int plan)
 
 QString Loop(int intervalSeconds, const QList<int> &plans)
 {
-    QString out = QStringLiteral("<loop,%1,%2").arg(intervalSeconds).arg(plans.size());
+    QString out =
+        QStringLiteral("<loop,%1,%2").arg(QString::number(intervalSeconds), QString::number(plans.size()));
     for (int s : plans)
         out += QStringLiteral(",%1").arg(s);
     return out + QLatin1Char('>');
@@ -168,7 +164,7 @@ Built NetworkSet(const QString &ip, const QString &mask, const QString &gateway,
 
 QString GapSet(int vertical, int horizontal)
 {
-    return QStringLiteral("<gap_set,%1,%2>").arg(vertical).arg(horizontal);
+    return QStringLiteral("<gap_set,%1,%2>").arg(QString::number(vertical), QString::number(horizontal));
 }
 
 Built EdidTrans(const QString &port, const QString &hex)
@@ -187,58 +183,145 @@ QStringList Pieces(const QString &reply)
     return s.split(QLatin1Char(','), Qt::KeepEmptyParts);
 }
 
-std::optional<InputCardRecord> ParseReadCard(const QString &reply)
+namespace {
+
+QString tr(const char *text)
 {
-    const QStringList p = Pieces(reply);
-    if (p.size() != 7)
-        return std::nullopt;
+    return QCoreApplication::translate("ProcessorProtocol", text);
+}
+
+// The reply as it is named in a message, cut short.
+QString shown(const QStringList &p)
+{
+    const QString all = p.join(QLatin1Char(','));
+    return all.size() > 80 ? all.left(80) + QStringLiteral("...") : all + QLatin1Char('>');
+}
+
+// Reads one number field of a reply within [lo, hi]; sets error naming the field otherwise.
+bool numberField(const QStringList &p, int i, const char *name, int lo, int hi, int *out, QString *error)
+{
+    bool ok = false;
+    const qlonglong v = p[i].trimmed().toLongLong(&ok);
+    if (ok && v >= lo && v <= hi) {
+        *out = static_cast<int>(v);
+        return true;
+    }
+    if (error)
+        *error =
+            tr("The processor's reply \"%1\" was ignored: %2 \"%3\" is not a number from %4 to %5.")
+                .arg(shown(p), tr(name), p[i].left(kMaxTextField), QString::number(lo), QString::number(hi));
+    return false;
+}
+
+// A text field: at most maxLength characters, non-empty when required.
+bool textField(const QStringList &p, int i, const char *name, int maxLength, bool required, QString *out,
+               QString *error)
+{
+    const QString &v = p[i];
+    if (v.size() <= maxLength && (!required || !v.isEmpty())) {
+        *out = v;
+        return true;
+    }
+    if (error)
+        *error = tr("The processor's reply \"%1\" was ignored: %2 is empty or longer than %3 characters.")
+                     .arg(shown(p), tr(name), QString::number(maxLength));
+    return false;
+}
+
+// The pieces of a reply of the expected count; empty otherwise.
+QStringList piecesOf(const QString &reply, int count, QString *error)
+{
+    if (error)
+        error->clear();
+    QStringList p = Pieces(reply);
+    if (p.size() != count)
+        p.clear();
+    return p;
+}
+
+} // namespace
+
+std::optional<InputCardRecord> ParseReadCard(const QString &reply, QString *error)
+{
+    const QStringList p = piecesOf(reply, 7, error);
     InputCardRecord r;
-    r.cardId = p[1];
-    r.inputType = toInt(p[2]);
-    r.port1 = p[3];
-    r.signal1 = toInt(p[4]);
-    r.port2 = p[5];
-    r.signal2 = toInt(p[6]);
+    if (p.isEmpty() ||
+        !textField(p, 1, QT_TRANSLATE_NOOP("ProcessorProtocol", "the card"), kMaxTextField, false, &r.cardId,
+                   error) ||
+        !numberField(p, 2, QT_TRANSLATE_NOOP("ProcessorProtocol", "the input type"), 0, kMaxCode,
+                     &r.inputType, error) ||
+        !textField(p, 3, QT_TRANSLATE_NOOP("ProcessorProtocol", "the first port"), kMaxTextField, true,
+                   &r.port1, error) ||
+        !numberField(p, 4, QT_TRANSLATE_NOOP("ProcessorProtocol", "the first signal"), 0, kMaxCode,
+                     &r.signal1, error) ||
+        !textField(p, 5, QT_TRANSLATE_NOOP("ProcessorProtocol", "the second port"), kMaxTextField, true,
+                   &r.port2, error) ||
+        !numberField(p, 6, QT_TRANSLATE_NOOP("ProcessorProtocol", "the second signal"), 0, kMaxCode,
+                     &r.signal2, error))
+        return std::nullopt;
     return r;
 }
 
-std::optional<WallConfig> ParseReadConfig(const QString &reply)
+std::optional<WallConfig> ParseReadConfig(const QString &reply, QString *error)
 {
-    const QStringList p = Pieces(reply);
-    if (p.size() != 5)
+    const QStringList p = piecesOf(reply, 5, error);
+    WallConfig w;
+    if (p.isEmpty() ||
+        !numberField(p, 2, QT_TRANSLATE_NOOP("ProcessorProtocol", "the column count"), 1, kMaxWallSide,
+                     &w.cols, error) ||
+        !numberField(p, 3, QT_TRANSLATE_NOOP("ProcessorProtocol", "the row count"), 1, kMaxWallSide, &w.rows,
+                     error))
         return std::nullopt;
-    return WallConfig {toInt(p[2]), toInt(p[3])};
+    return w;
 }
 
-std::optional<WinSyncRecord> ParseWinSync(const QString &reply)
+std::optional<WinSyncRecord> ParseWinSync(const QString &reply, QString *error)
 {
-    const QStringList p = Pieces(reply);
-    if (p.size() != 7)
-        return std::nullopt;
+    const QStringList p = piecesOf(reply, 7, error);
     WinSyncRecord r;
-    r.window = toInt(p[1]);
-    r.pid = p[2];
-    r.x = toInt(p[3]);
-    r.y = toInt(p[4]);
-    r.width = toInt(p[5]);
-    r.height = toInt(p[6]);
+    if (p.isEmpty() ||
+        !numberField(p, 1, QT_TRANSLATE_NOOP("ProcessorProtocol", "the window number"), 1, kMaxWindow,
+                     &r.window, error) ||
+        !textField(p, 2, QT_TRANSLATE_NOOP("ProcessorProtocol", "the port"), kMaxTextField, true, &r.pid,
+                   error) ||
+        !numberField(p, 3, QT_TRANSLATE_NOOP("ProcessorProtocol", "x"), 0, kMaxWallPixels, &r.x, error) ||
+        !numberField(p, 4, QT_TRANSLATE_NOOP("ProcessorProtocol", "y"), 0, kMaxWallPixels, &r.y, error) ||
+        !numberField(p, 5, QT_TRANSLATE_NOOP("ProcessorProtocol", "the width"), 1, kMaxWallPixels, &r.width,
+                     error) ||
+        !numberField(p, 6, QT_TRANSLATE_NOOP("ProcessorProtocol", "the height"), 1, kMaxWallPixels, &r.height,
+                     error))
+        return std::nullopt;
     return r;
 }
 
-std::optional<NetworkRecord> ParseNetworkRead(const QString &reply)
+std::optional<NetworkRecord> ParseNetworkRead(const QString &reply, QString *error)
 {
-    const QStringList p = Pieces(reply);
-    if (p.size() != 5)
+    const QStringList p = piecesOf(reply, 5, error);
+    NetworkRecord r;
+    if (p.isEmpty() ||
+        !textField(p, 1, QT_TRANSLATE_NOOP("ProcessorProtocol", "the address"), kMaxTextField, false, &r.ip,
+                   error) ||
+        !textField(p, 2, QT_TRANSLATE_NOOP("ProcessorProtocol", "the mask"), kMaxTextField, false, &r.mask,
+                   error) ||
+        !textField(p, 3, QT_TRANSLATE_NOOP("ProcessorProtocol", "the gateway"), kMaxTextField, false,
+                   &r.gateway, error) ||
+        !textField(p, 4, QT_TRANSLATE_NOOP("ProcessorProtocol", "the port"), kMaxTextField, false, &r.port,
+                   error))
         return std::nullopt;
-    return NetworkRecord {p[1], p[2], p[3], p[4]};
+    return r;
 }
 
-std::optional<VersionRecord> ParseReadVer(const QString &reply)
+std::optional<VersionRecord> ParseReadVer(const QString &reply, QString *error)
 {
-    const QStringList p = Pieces(reply);
-    if (p.size() != 3)
+    const QStringList p = piecesOf(reply, 3, error);
+    VersionRecord r;
+    if (p.isEmpty() ||
+        !textField(p, 1, QT_TRANSLATE_NOOP("ProcessorProtocol", "the slot"), kMaxTextField, false, &r.slot,
+                   error) ||
+        !textField(p, 2, QT_TRANSLATE_NOOP("ProcessorProtocol", "the version"), kMaxVersionText, false,
+                   &r.version, error))
         return std::nullopt;
-    return VersionRecord {p[1], p[2]};
+    return r;
 }
 
 ReplyKind Classify(const QString &reply)

@@ -67,6 +67,15 @@ Built Build(const QString &keyword, const QStringList &args);
 // Reply pieces: every ">" removed, split at "," with empty pieces kept.
 QStringList Pieces(const QString &reply);
 
+// What a reply may name. A field outside these bounds, or a number field that is no number,
+// makes the whole reply unusable: it is refused before anything is built from it.
+constexpr int kMaxWallSide = 64;        // rows and columns of the processor wall
+constexpr int kMaxWindow = 64;          // window numbers 1..64
+constexpr int kMaxWallPixels = 1 << 20; // 64 screens of 16384 pixels: x, y, width, height
+constexpr int kMaxCode = 255;           // input type codes and signal states
+constexpr int kMaxTextField = 32;       // card, port and slot names
+constexpr int kMaxVersionText = 64;
+
 struct InputCardRecord
 {
     QString cardId;
@@ -103,11 +112,14 @@ struct VersionRecord
     QString version;
 };
 
-std::optional<InputCardRecord> ParseReadCard(const QString &reply);  // 7 pieces
-std::optional<WallConfig> ParseReadConfig(const QString &reply);     // 5 pieces
-std::optional<WinSyncRecord> ParseWinSync(const QString &reply);     // 7 pieces
-std::optional<NetworkRecord> ParseNetworkRead(const QString &reply); // 5 pieces
-std::optional<VersionRecord> ParseReadVer(const QString &reply);     // 3 pieces
+// Each returns nullopt for a reply of the wrong piece count or with a field out of bounds;
+// error (when given) then says what was wrong, and stays empty for a wrong piece count, which
+// is no reply of that kind at all.
+std::optional<InputCardRecord> ParseReadCard(const QString &reply, QString *error = nullptr);  // 7 pieces
+std::optional<WallConfig> ParseReadConfig(const QString &reply, QString *error = nullptr);     // 5 pieces
+std::optional<WinSyncRecord> ParseWinSync(const QString &reply, QString *error = nullptr);     // 7 pieces
+std::optional<NetworkRecord> ParseNetworkRead(const QString &reply, QString *error = nullptr); // 5 pieces
+std::optional<VersionRecord> ParseReadVer(const QString &reply, QString *error = nullptr);     // 3 pieces
 
 // Reply routing: the first of these texts found anywhere in the reply decides.
 enum class ReplyKind {

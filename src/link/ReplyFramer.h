@@ -4,18 +4,20 @@
 #include <QString>
 #include <QStringList>
 
-// Cuts the byte stream of a link into reply texts from "<" to ">". A "<" restarts the
-// accumulation, a ">" emits what was gathered plus ">" without clearing it, NUL and bytes
-// 128-255 are ignored. On the serial line the matrix switcher's bare EDID answers are also
-// recognised ("edid ok", "enable", "Disabled", any case) and reported as fixed texts.
+// Cuts the byte stream of a link into reply texts from "<" to ">". A "<" starts a reply (and
+// drops an unfinished one), a ">" completes it and the reply is delivered once; a ">" with no
+// reply open is noise and dropped. NUL and bytes 128-255 are ignored. On the serial line the
+// matrix switcher's bare EDID answers are also recognised in the text between replies ("edid
+// ok", "enable", "Disabled", any case) and reported as fixed texts; a bracketed reply is always
+// delivered intact, whatever words it holds.
 class ReplyFramer
 {
 public:
     enum class Line { Serial, Tcp };
 
-    // The accumulator never grows past twice this; when it does only the newest kMaxKept
-    // bytes are kept, so a stream without brackets cannot exhaust memory.
-    static constexpr int kMaxKept = 64 * 1024;
+    // A reply longer than this is no processor reply: it is dropped up to its ">" so a stream
+    // without brackets, or a device that never closes one, cannot exhaust memory.
+    static constexpr int kMaxReply = 64 * 1024;
 
     explicit ReplyFramer(Line line) : m_line(line) {}
 
@@ -28,13 +30,17 @@ public:
         return out;
     }
 
-    const QByteArray &accumulator() const { return m_acc; }
-    void reset() { m_acc.clear(); }
+    // The unfinished reply, or the tail of the text between replies the key words are looked
+    // for in.
+    const QByteArray &accumulator() const { return m_inReply ? m_reply : m_text; }
+    void reset();
 
 private:
-    void feedByte(char b, QStringList &out);
-    bool matchKeyword(QStringList &out);
+    void matchKeyword(QStringList &out);
 
     Line m_line;
-    QByteArray m_acc;
+    QByteArray m_reply; // from "<" on, while m_inReply
+    QByteArray m_text;  // text between replies, at most the longest key word
+    bool m_inReply = false;
+    bool m_overlong = false; // the open reply passed kMaxReply: dropped at its ">"
 };

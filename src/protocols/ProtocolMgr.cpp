@@ -127,10 +127,22 @@ QList<QByteArray> CProtocolMgr::ExpandMix(int first, int last, int x1, int y1, i
     v.source = source;
     v.nev = m_screenFactory == QLatin1String("NEV");
     v.index = m_mixIndex;
+    if (!TemplateEngine::MixError(v).isEmpty())
+        return {};
     // Every expansion takes a number, used or not; the counter is a byte on the wire, so it
     // wraps there rather than growing.
     m_mixIndex = (m_mixIndex + 1) & 0xFF;
     return TemplateEngine::ExpandMix(m_mixScreen, v);
+}
+
+QString CProtocolMgr::MixError(int first, int last) const
+{
+    QMutexLocker locker(&m_lock);
+    TemplateEngine::MixValues v;
+    v.first = first;
+    v.last = last;
+    v.nev = m_screenFactory == QLatin1String("NEV");
+    return TemplateEngine::MixError(v);
 }
 
 QList<QByteArray> CProtocolMgr::ExpandOpen(int rows, int cols) const

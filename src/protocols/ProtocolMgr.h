@@ -58,9 +58,13 @@ public:
     void SetMixIndex(int value);
 
     // Screen expansions: one byte string per command, empty ones included.
-    // Columns and rows are counted from 1. Advances the mix counter.
+    // Columns and rows are counted from 1. Advances the mix counter, unless MixError refuses
+    // the screens (then nothing is expanded).
     QList<QByteArray> ExpandMix(int first, int last, int x1, int y1, int x2, int y2, int rows, int cols,
                                 const QString &source);
+    // Why a mix of these corner screens cannot go out with the screen protocol in use; empty
+    // when it can.
+    QString MixError(int first, int last) const;
     QList<QByteArray> ExpandOpen(int rows, int cols) const;
     QList<QByteArray> ExpandClose(int rows, int cols) const;
     QList<QByteArray> ExpandScreenPlan(int planNumber, bool save) const;

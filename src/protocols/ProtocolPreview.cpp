@@ -61,4 +61,28 @@ QMap<QString, QStringList> Preview(ProtocolKind kind, const ProtocolFile::Fields
     return out;
 }
 
+QMap<QString, QStringList> InvalidTokens(ProtocolKind kind, const ProtocolFile::Fields &f)
+{
+    QMap<QString, QStringList> out;
+    if (kind != ProtocolKind::Screen)
+        return out;
+    using SK = TemplateEngine::ScreenKind;
+    const struct
+    {
+        const char *field;
+        SK kind;
+    } fields[] = {{"mix_screen", SK::Mix},
+                  {"open_screen", SK::Power},
+                  {"close_screen", SK::Power},
+                  {"exec_yuan", SK::Plan},
+                  {"save_yuan", SK::Plan}};
+    for (const auto &field : fields) {
+        const QStringList bad =
+            TemplateEngine::InvalidTokens(f.value(QLatin1String(field.field)).trimmed(), field.kind);
+        if (!bad.isEmpty())
+            out.insert(QLatin1String(field.field), bad);
+    }
+    return out;
+}
+
 } // namespace ProtocolPreview

@@ -15,4 +15,9 @@ namespace ProtocolPreview {
 // that sends nothing maps to an empty list. Only template fields, not "factory".
 QMap<QString, QStringList> Preview(ProtocolKind kind, const ProtocolFile::Fields &fields);
 
+// Field name -> the tokens of that screen template that are neither a keyword of its kind nor
+// a hex byte (TemplateEngine::InvalidTokens); only fields that have some. Matrix templates are
+// plain text and have none.
+QMap<QString, QStringList> InvalidTokens(ProtocolKind kind, const ProtocolFile::Fields &fields);
+
 } // namespace ProtocolPreview

@@ -66,12 +66,27 @@ void CProtocolSender::ScreenClose(int rows, int cols, quint32 baud)
         queueBytes(m_protocols->ExpandClose(rows, cols), baud);
 }
 
-void CProtocolSender::ScreenMix(int first, int last, int x1, int y1, int x2, int y2, int rows, int cols,
-                                const QString &source)
+QString CProtocolSender::MixRefusal(int first, int last) const
+{
+    return screensOn() ? m_protocols->MixError(first, last) : QString();
+}
+
+QString CProtocolSender::ScreenMix(int first, int last, int x1, int y1, int x2, int y2, int rows, int cols,
+                                   const QString &source)
 {
     // Checked before expanding: a filtered mix must not use up a counter value.
-    if (screensOn())
+    if (!screensOn())
+        return QString();
+    const QString refused = m_protocols->MixError(first, last);
+    if (refused.isEmpty())
         queueBytes(m_protocols->ExpandMix(first, last, x1, y1, x2, y2, rows, cols, source), 0);
+    return refused;
+}
+
+void CProtocolSender::ScreenFrame(const QByteArray &frame)
+{
+    if (screensOn())
+        queueBytes({frame}, 0);
 }
 
 void CProtocolSender::ScreenPlan(bool save, int planNumber)

@@ -33,8 +33,15 @@ public:
     void ScreenOpen(int rows, int cols, quint32 baud);
     void ScreenClose(int rows, int cols, quint32 baud);
     // Columns and rows counted from 1; advances the mix counter unless screens are filtered.
-    void ScreenMix(int first, int last, int x1, int y1, int x2, int y2, int rows, int cols,
-                   const QString &source);
+    // Returns why the mix was refused (see MixRefusal), empty when it went out or was filtered.
+    QString ScreenMix(int first, int last, int x1, int y1, int x2, int y2, int rows, int cols,
+                      const QString &source);
+    // Why a mix of these corner screens would be refused; empty when screens are filtered out
+    // or the screen protocol can address them.
+    QString MixRefusal(int first, int last) const;
+    // A fixed screen frame (the TEMB power, input and frame-effect frames): it goes where every
+    // screen packet goes, so LinkCtrl/Ctrl filters it too.
+    void ScreenFrame(const QByteArray &frame);
     void ScreenPlan(bool save, int planNumber);
 
     void MatrixChange(int matrix, int input, int output, bool over);

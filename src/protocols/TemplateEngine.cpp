@@ -2,6 +2,9 @@
 
 #include "link/ConsoleText.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
 #include <functional>
 
 namespace TemplateEngine {
@@ -19,7 +22,10 @@ enum Checksums : unsigned {
     SumMinusTail = 8, // "sum-1~n"
 };
 
-QList<QByteArray> expandScreen(const QString &tmpl, unsigned checksums, const ValueLookup &lookup)
+// Expands a screen template; when invalid is given, every token that is neither a keyword nor
+// one or two hex digits is appended to it (it still expands by the hex-token rule).
+QList<QByteArray> expandScreen(const QString &tmpl, unsigned checksums, const ValueLookup &lookup,
+                               QStringList *invalid = nullptr)
 {
     QList<QByteArray> result;
     if (tmpl.isEmpty())
@@ -53,6 +59,8 @@ QList<QByteArray> expandScreen(const QString &tmpl, unsigned checksums, const Va
             quint8 byte = 0;
             if (HexToken(token, &byte))
                 bytes.append(static_cast<char>(byte));
+            if (invalid && !token.isEmpty() && !IsHexByte(token))
+                invalid->append(token.toString());
         }
         result.append(bytes);
     }
@@ -95,13 +103,42 @@ bool HexToken(QStringView token, quint8 *byte)
     return false;
 }
 
-QByteArray HexTextToBytes(const QString &text)
+bool IsHexByte(QStringView token)
 {
-    // The console's hex mode reads typed bytes by the same rule as template tokens.
-    return ConsoleText::HexTextToBytes(text);
+    if (token.isEmpty() || token.size() > 2)
+        return false;
+    for (QChar c : token)
+        if (ConsoleText::HexDigit(c) < 0)
+            return false;
+    return true;
 }
 
-QList<QByteArray> ExpandMix(const QString &tmpl, const MixValues &v)
+QByteArray HexTextToBytes(const QString &text)
+{
+    QByteArray out;
+    for (const QString &piece : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        quint8 byte = 0;
+        if (HexToken(piece, &byte))
+            out.append(static_cast<char>(byte));
+    }
+    return out;
+}
+
+QString MixError(const MixValues &v)
+{
+    // NEV screens are addressed as number + 128 in one byte: above 127 the byte would wrap onto
+    // another screen's address.
+    if (v.nev && (v.first > kMaxNevScreen || v.last > kMaxNevScreen))
+        return QCoreApplication::translate("TemplateEngine",
+                                           "NEV screens are numbered up to %1; screen %2 cannot be "
+                                           "addressed, so nothing was sent.")
+            .arg(QString::number(kMaxNevScreen), QString::number(std::max(v.first, v.last)));
+    return QString();
+}
+
+namespace {
+
+ValueLookup mixLookup(const MixValues &v)
 {
     const unsigned offset = v.nev ? 128u : 0u;
     const unsigned n1 = static_cast<unsigned>(v.first) + offset;
@@ -110,7 +147,7 @@ QList<QByteArray> ExpandMix(const QString &tmpl, const MixValues &v)
     const unsigned x2 = static_cast<unsigned>(v.x2), y2 = static_cast<unsigned>(v.y2);
     const unsigned type1 = static_cast<unsigned>(TypeCode1(v.source));
     const unsigned type2 = static_cast<unsigned>(TypeCode2(v.source));
-    const auto lookup = [&](QStringView t, unsigned *value) {
+    const auto lookup = [=](QStringView t, unsigned *value) {
         if (wallSize(t, v.rows, v.cols, value))
             return true;
         if (t == u"1out")
@@ -159,23 +196,57 @@ QList<QByteArray> ExpandMix(const QString &tmpl, const MixValues &v)
             return false;
         return true;
     };
-    return expandScreen(tmpl, Sum1 | Sum2 | SumMinus | SumMinusTail, lookup);
+    return lookup;
 }
 
-QList<QByteArray> ExpandPower(const QString &tmpl, int rows, int cols)
+ValueLookup powerLookup(int rows, int cols)
 {
-    return expandScreen(tmpl, Sum1 | Sum2,
-                        [&](QStringView t, unsigned *value) { return wallSize(t, rows, cols, value); });
+    return [rows, cols](QStringView t, unsigned *value) { return wallSize(t, rows, cols, value); };
 }
 
-QList<QByteArray> ExpandScreenPlan(const QString &tmpl, int planNumber)
+ValueLookup planLookup(int planNumber)
 {
-    return expandScreen(tmpl, Sum1 | Sum2 | SumMinus | SumMinusTail, [&](QStringView t, unsigned *value) {
+    return [planNumber](QStringView t, unsigned *value) {
         if (t != u"num")
             return false;
         *value = static_cast<unsigned>(planNumber);
         return true;
-    });
+    };
+}
+
+constexpr unsigned kMixSums = Sum1 | Sum2 | SumMinus | SumMinusTail;
+constexpr unsigned kPowerSums = Sum1 | Sum2;
+constexpr unsigned kPlanSums = Sum1 | Sum2 | SumMinus | SumMinusTail;
+
+} // namespace
+
+QList<QByteArray> ExpandMix(const QString &tmpl, const MixValues &v)
+{
+    if (!MixError(v).isEmpty())
+        return {};
+    return expandScreen(tmpl, kMixSums, mixLookup(v));
+}
+
+QList<QByteArray> ExpandPower(const QString &tmpl, int rows, int cols)
+{
+    return expandScreen(tmpl, kPowerSums, powerLookup(rows, cols));
+}
+
+QList<QByteArray> ExpandScreenPlan(const QString &tmpl, int planNumber)
+{
+    return expandScreen(tmpl, kPlanSums, planLookup(planNumber));
+}
+
+QStringList InvalidTokens(const QString &tmpl, ScreenKind kind)
+{
+    QStringList out;
+    switch (kind) {
+    case ScreenKind::Mix: expandScreen(tmpl, kMixSums, mixLookup(MixValues()), &out); break;
+    case ScreenKind::Power: expandScreen(tmpl, kPowerSums, powerLookup(1, 1), &out); break;
+    case ScreenKind::Plan: expandScreen(tmpl, kPlanSums, planLookup(1), &out); break;
+    }
+    out.removeDuplicates();
+    return out;
 }
 
 QString ExpandMatrix(const QString &tmpl, int matrix, int input, int output)

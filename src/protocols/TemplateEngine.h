@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Expansion of user-written protocol templates into what goes on the wire. Everything here is a
@@ -38,9 +39,23 @@ struct MixValues
 // "G1" gives 0xF1 and "1G" gives 0xFF. Any other length gives nothing (returns false).
 bool HexToken(QStringView token, quint8 *byte);
 
-// Hex text as typed in the console: split at every single blank, empty pieces skipped, each
-// piece read as a hex token.
+// True when a token is one or two hex digits, the only hex text that means what it says.
+bool IsHexByte(QStringView token);
+
+// Hex text by the template rule: split at every single blank, empty pieces skipped, each piece
+// read as a hex token. (The console reads typed hex strictly, see ConsoleText::ParseHex.)
 QByteArray HexTextToBytes(const QString &text);
+
+// The non-empty tokens of a screen template that are neither a keyword of its kind nor a hex
+// byte (IsHexByte), each once. Stored templates keep expanding them by the HexToken rule; the
+// editors show them so a typo is seen before it is saved.
+QStringList InvalidTokens(const QString &tmpl, ScreenKind kind);
+
+// NEV screens are addressed as number + 128 in one byte, so 127 is the highest they can have.
+constexpr int kMaxNevScreen = 127;
+// Why a mix cannot be expanded (a NEV screen number above kMaxNevScreen); empty when it can.
+// ExpandMix gives nothing for such values.
+QString MixError(const MixValues &values);
 
 // Screen template expansion: one byte string per command, empty ones included (the sender
 // drops them).

@@ -185,17 +185,13 @@ QString Decoded::meaning() const
     case IdClose: return QStringLiteral("screen ID menu close / subtitle sync");
     case IdConfig:
         return QStringLiteral("screen ID set %1,%2 at row %3 column %4")
-            .arg(id1)
-            .arg(id2)
-            .arg(row)
-            .arg(column);
+            .arg(QString::number(id1), QString::number(id2), QString::number(row), QString::number(column));
     case KxIdShow: return QStringLiteral("KX screen ID show");
     case KxIdClose: return QStringLiteral("KX screen ID menu close");
     case KxIdConfig:
         return QStringLiteral("KX screen ID set %1 at row %2 column %3")
-            .arg(id1, 4, 16, QLatin1Char('0'))
-            .arg(row)
-            .arg(column);
+            .arg(QStringLiteral("%1").arg(id1, 4, 16, QLatin1Char('0')), QString::number(row),
+                 QString::number(column));
     case Command: break;
     }
     QString name = FunctionName(function);
@@ -326,6 +322,8 @@ void SubtitleAssembler::reset()
 SubtitleAssembler::Result SubtitleAssembler::feed(const SubtitlePacket &packet)
 {
     Result r;
+    if (packet.payload.size() != kSubtitleChunk)
+        return r; // not a packet DecodeSubtitle gave: nothing to take from it
     if (!packet.closing) {
         const int index = packet.offset / kSubtitleChunk;
         if (index < 0 || index >= 10 || packet.payload.size() != kSubtitleChunk)

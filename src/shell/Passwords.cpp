@@ -20,8 +20,7 @@ QByteArray derive(const QString &password, const QByteArray &salt, int iteration
 QString HashWithSalt(const QString &password, const QByteArray &salt, int iterations)
 {
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(iterations)
-        .arg(QString::fromLatin1(salt.toBase64()),
+        .arg(QString::number(iterations), QString::fromLatin1(salt.toBase64()),
              QString::fromLatin1(derive(password, salt, iterations).toBase64()));
 }
 

@@ -80,30 +80,41 @@ QString Call::toString() const
     switch (kind) {
     case MatrixChange:
         return QStringLiteral("change %1 %2 %3%4")
-            .arg(matrix)
-            .arg(input)
-            .arg(output)
-            .arg(over ? " over" : "");
-    case MatrixAllConfig: return QStringLiteral("all %1 %2 %3").arg(matrix).arg(input).arg(output);
+            .arg(QString::number(matrix), QString::number(input), QString::number(output),
+                 QLatin1String(over ? " over" : ""));
+    case MatrixAllConfig:
+        return QStringLiteral("all %1 %2 %3")
+            .arg(QString::number(matrix), QString::number(input), QString::number(output));
     case MatrixClearAll: return QStringLiteral("clearall %1").arg(matrix);
     case ScreenMix:
         return QStringLiteral("mix %1 %2 %3,%4 %5,%6 %7x%8 %9")
-            .arg(first)
-            .arg(last)
-            .arg(x1)
-            .arg(y1)
-            .arg(x2)
-            .arg(y2)
-            .arg(rows)
-            .arg(cols)
-            .arg(source);
+            .arg(QString::number(first), QString::number(last), QString::number(x1), QString::number(y1),
+                 QString::number(x2), QString::number(y2), QString::number(rows), QString::number(cols),
+                 source);
     case Raw: return QStringLiteral("raw ") + QString::fromLatin1(bytes.toHex(' '));
     }
     return QString();
 }
 
-void Execute(const Calls &calls, CProtocolSender *sender, CCommunProc *proc)
+QString Refusal(const Calls &calls, const CProtocolSender *sender)
 {
+    if (!sender)
+        return QString();
+    for (const Call &c : calls) {
+        if (c.kind != Call::ScreenMix)
+            continue;
+        const QString refused = sender->MixRefusal(c.first, c.last);
+        if (!refused.isEmpty())
+            return refused;
+    }
+    return QString();
+}
+
+QString Execute(const Calls &calls, CProtocolSender *sender, CCommunProc *proc)
+{
+    const QString refused = Refusal(calls, sender);
+    if (!refused.isEmpty())
+        return refused;
     for (const Call &c : calls) {
         switch (c.kind) {
         case Call::MatrixChange:
@@ -123,11 +134,14 @@ void Execute(const Calls &calls, CProtocolSender *sender, CCommunProc *proc)
                 sender->ScreenMix(c.first, c.last, c.x1, c.y1, c.x2, c.y2, c.rows, c.cols, c.source);
             break;
         case Call::Raw:
-            if (proc)
+            if (sender)
+                sender->ScreenFrame(c.bytes);
+            else if (proc)
                 proc->SendRaw(c.bytes);
             break;
         }
     }
+    return QString();
 }
 
 int Number(int n, int leaveOut)

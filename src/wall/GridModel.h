@@ -68,9 +68,14 @@ struct Call
 };
 using Calls = QList<Call>;
 
-// Hands the calls to the protocol sender (matrix and screen operations, LinkCtrl applied there)
-// and the raw frames to the communication processor, in order.
-void Execute(const Calls &calls, CProtocolSender *sender, CCommunProc *proc);
+// Why the sender would refuse these calls (a screen the protocol in use cannot address); empty
+// when they can all go out.
+QString Refusal(const Calls &calls, const CProtocolSender *sender);
+// Hands the calls to the protocol sender, in order: matrix and screen operations and the fixed
+// screen frames alike, so LinkCtrl/Ctrl filters each of them. Calls the sender would refuse are
+// not sent at all, not even in part: the refusal is returned. Without a sender, the fixed frames
+// go to the communication processor as they are.
+QString Execute(const Calls &calls, CProtocolSender *sender, CCommunProc *proc);
 
 // The number of the screen at row-major position n (from 1) when `leaveOut` is left out.
 int Number(int n, int leaveOut);

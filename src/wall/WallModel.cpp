@@ -44,9 +44,10 @@ WallModel::WallModel()
 
 void WallModel::SetScreenGrid(int rows, int columns, const QSize &widget)
 {
-    // A grid of no screens or a widget narrower than its columns would divide by zero below.
-    m_rows = std::max(1, rows);
-    m_columns = std::max(1, columns);
+    // A grid of no screens or a widget narrower than its columns would divide by zero below;
+    // a grid larger than any wall would only exhaust memory.
+    m_rows = std::clamp(rows, 1, kMaxSide);
+    m_columns = std::clamp(columns, 1, kMaxSide);
     m_cellW = std::max(1, widget.width() / m_columns);
     m_cellH = std::max(1, widget.height() / m_rows);
     m_screens.clear();

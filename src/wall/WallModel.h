@@ -15,6 +15,8 @@
 namespace Wall {
 
 constexpr int kMaxWindows = 64;
+// Rows and columns of the screen grid.
+constexpr int kMaxSide = 64;
 // A window edge this close to a cell edge (or closer) snaps onto it after a move.
 constexpr int kSnapDistance = 10;
 

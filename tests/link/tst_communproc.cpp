@@ -380,22 +380,41 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("echo");
 
-        QTest::newRow("hex pairs") << true << "0a 00 ff" << QByteArray("\x0a\x00\xff", 3) << "0a 00 ff ";
+        QTest::addColumn<QString>("error"); // the piece the refusal names, empty when sent
+
+        QTest::newRow("hex pairs") << true << "0a 00 ff" << QByteArray("\x0a\x00\xff", 3) << "0a 00 ff "
+                                   << "";
         QTest::newRow("hex upper, extra blanks")
-            << true << "  AB  c " << QByteArray("\xab\x0c", 2) << "ab 0c ";
-        QTest::newRow("hex 3-char piece gives nothing")
-            << true << "01 123 02" << QByteArray("\x01\x02", 2) << "01 02 ";
-        QTest::newRow("hex only a long piece") << true << "abc" << QByteArray() << "";
-        QTest::newRow("hex bad second digit sets all bits") << true << "1z" << QByteArray("\xff", 1) << "ff ";
-        QTest::newRow("hex bad first digit") << true << "z1" << QByteArray("\xf1", 1) << "f1 ";
-        QTest::newRow("hex bad single") << true << "q" << QByteArray("\xff", 1) << "ff ";
-        QTest::newRow("dec two spaces keep an empty piece")
-            << false << "1  2" << QByteArray("\x01\x00\x02", 3) << "01 00 02 ";
-        QTest::newRow("dec low 8 bits") << false << "300" << QByteArray("\x2c", 1) << "2c ";
-        QTest::newRow("dec negative") << false << "-1 256" << QByteArray("\xff\x00", 2) << "ff 00 ";
-        QTest::newRow("dec unreadable is 0") << false << "12a 7" << QByteArray("\x00\x07", 2) << "00 07 ";
+            << true << "  AB  c " << QByteArray("\xab\x0c", 2) << "ab 0c "
+            << "";
+        // One bad piece refuses the whole line, naming the first bad piece.
+        QTest::newRow("hex 3-char piece") << true << "01 123 02" << QByteArray() << ""
+                                          << "123";
+        QTest::newRow("hex with 0x") << true << "0x0b 01" << QByteArray() << ""
+                                     << "0x0b";
+        QTest::newRow("hex bad second digit") << true << "1z" << QByteArray() << ""
+                                              << "1z";
+        QTest::newRow("hex bad first digit") << true << "01 z1 q" << QByteArray() << ""
+                                             << "z1";
+        QTest::newRow("hex bad single") << true << "q" << QByteArray() << ""
+                                        << "q";
+        QTest::newRow("hex only blanks") << true << "   " << QByteArray() << ""
+                                         << "Nothing";
+        QTest::newRow("dec extra blanks skipped") << false << "1  2" << QByteArray("\x01\x02", 2) << "01 02 "
+                                                  << "";
+        QTest::newRow("dec 255 and 0") << false << "255 0 007" << QByteArray("\xff\x00\x07", 3) << "ff 00 07 "
+                                       << "";
+        QTest::newRow("dec above a byte") << false << "1 256" << QByteArray() << ""
+                                          << "256";
+        QTest::newRow("dec 300") << false << "300" << QByteArray() << ""
+                                 << "300";
+        QTest::newRow("dec negative") << false << "-1 256" << QByteArray() << ""
+                                      << "-1";
+        QTest::newRow("dec junk") << false << "12a 7" << QByteArray() << ""
+                                  << "12a";
         QTest::newRow("dec typical") << false << "128 89 216 11 2 99"
-                                     << QByteArray("\x80\x59\xd8\x0b\x02\x63", 6) << "80 59 d8 0b 02 63 ";
+                                     << QByteArray("\x80\x59\xd8\x0b\x02\x63", 6) << "80 59 d8 0b 02 63 "
+                                     << "";
     }
     void textModes()
     {
@@ -403,20 +422,32 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         QFETCH(QString, echo);
+        QFETCH(QString, error);
 
-        QCOMPARE(hex ? ConsoleText::HexTextToBytes(text) : ConsoleText::DecimalTextToBytes(text), bytes);
+        const ConsoleText::Parsed parsed =
+            hex ? ConsoleText::ParseHex(text) : ConsoleText::ParseDecimal(text);
+        QCOMPARE(parsed.bytes, bytes);
+        QCOMPARE(parsed.ok(), error.isEmpty());
+        if (!error.isEmpty())
+            QVERIFY2(parsed.error.contains(error), qPrintable(parsed.error));
 
         TestUtil::Pty pty;
         CCommunProc link;
         link.SetDeviceMode(CCommunProc::ModeProcessor);
         QVERIFY(link.OpenSerial(pty.slavePath(), 115200));
         QSignalSpy echoes(&link, &CCommunProc::SigOutputCmd);
-        const bool queued = hex ? link.SendHexText(text) : link.SendDecimalText(text);
+        QString refused;
+        const bool queued = hex ? link.SendHexText(text, &refused) : link.SendDecimalText(text, &refused);
         QCOMPARE(queued, !bytes.isEmpty());
+        QCOMPARE(refused, parsed.error);
         // The echo is out before the call returns, i.e. before the item is queued.
         QCOMPARE(echoes.count(), bytes.isEmpty() ? 0 : 1);
-        if (bytes.isEmpty())
+        if (bytes.isEmpty()) {
+            // Nothing of a refused line reaches the wire: the next item is the first to arrive.
+            QVERIFY(link.SendCmd(QStringLiteral("<m>")));
+            QCOMPARE(pty.read(3000, 3), QByteArray("<m>"));
             return;
+        }
         QCOMPARE(echoes.first().first().toString(), echo);
         QCOMPARE(pty.read(3000, bytes.size()), bytes);
     }

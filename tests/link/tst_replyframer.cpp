@@ -15,27 +15,38 @@ private slots:
 
         const QByteArray stray = "xy<com,1>zw<readver,V1.0>";
         QTest::newRow("stray letters serial")
-            << true << stray << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray("<readver,V1.0>");
+            << true << stray << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray();
         QTest::newRow("stray letters tcp")
-            << false << stray << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray("<readver,V1.0>");
-        QTest::newRow("close does not clear")
-            << true << QByteArray("<a>b>") << QStringList {"<a>", "<a>b>"} << QByteArray("<a>b>");
-        QTest::newRow("close without open")
-            << false << QByteArray("abc>") << QStringList {"abc>"} << QByteArray("abc>");
+            << false << stray << QStringList {"<com,1>", "<readver,V1.0>"} << QByteArray();
+        // Each reply is delivered once: a later ">" does not repeat it.
+        QTest::newRow("reply delivered once")
+            << true << QByteArray("<com,1>\r\n>") << QStringList {"<com,1>"} << QByteArray("\r\n");
+        QTest::newRow("close after a reply")
+            << false << QByteArray("<a>b>") << QStringList {"<a>"} << QByteArray();
+        QTest::newRow("close without open") << false << QByteArray("abc>") << QStringList {} << QByteArray();
+        QTest::newRow("bare closes") << true << QByteArray(">>>>") << QStringList {} << QByteArray();
+        QTest::newRow("open reply kept")
+            << false << QByteArray("<com,1>>>><rea") << QStringList {"<com,1>"} << QByteArray("<rea");
         QTest::newRow("high and nul bytes ignored")
-            << false << QByteArray("<c\x00o\x80m\xff>", 9) << QStringList {"<com>"} << QByteArray("<com>");
+            << false << QByteArray("<c\x00o\x80m\xff>", 9) << QStringList {"<com>"} << QByteArray();
         QTest::newRow("EDID OK serial")
             << true << QByteArray("EDID OK") << QStringList {"edid ok"} << QByteArray();
         QTest::newRow("EDID OK tcp is nothing")
-            << false << QByteArray("EDID OK") << QStringList {} << QByteArray("EDID OK");
+            << false << QByteArray("EDID OK") << QStringList {} << QByteArray();
         QTest::newRow("Enabled: sixth letter")
             << true << QByteArray("Enabled") << QStringList {"enable edid"} << QByteArray("d");
         QTest::newRow("Disabled") << true << QByteArray("xxDISABLED") << QStringList {"disable edid"}
                                   << QByteArray();
+        // Key words count only between replies; a reply that holds one is delivered intact.
         QTest::newRow("keyword inside brackets")
-            << true << QByteArray("<edid ok>") << QStringList {"edid ok", ">"} << QByteArray(">");
+            << true << QByteArray("<edid ok>") << QStringList {"<edid ok>"} << QByteArray();
+        QTest::newRow("version text with enable")
+            << true << QByteArray("<readver,1,FW enabled v2>") << QStringList {"<readver,1,FW enabled v2>"}
+            << QByteArray();
+        QTest::newRow("keyword after a reply")
+            << true << QByteArray("<com,1>EDID OK") << QStringList {"<com,1>", "edid ok"} << QByteArray();
         QTest::newRow("restart on <")
-            << true << QByteArray("<abc<de>") << QStringList {"<de>"} << QByteArray("<de>");
+            << true << QByteArray("<abc<de>") << QStringList {"<de>"} << QByteArray();
     }
     void framing()
     {
@@ -56,17 +67,24 @@ private slots:
         QCOMPARE(got, replies);
     }
 
+    void endlessStreamStaysBounded_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::newRow("letters") << QByteArray(1 << 20, 'q');
+        QTest::newRow("bare closes") << QByteArray(1 << 20, '>');
+        QTest::newRow("one open reply") << QByteArray("<") + QByteArray((1 << 20) - 1, 'q');
+    }
     void endlessStreamStaysBounded()
     {
+        QFETCH(QByteArray, chunk);
         ReplyFramer f(ReplyFramer::Line::Serial);
-        const QByteArray chunk(1 << 20, 'q');
         QStringList out;
         for (int i = 0; i < 20; ++i)
             f.feed(chunk, out);
         QVERIFY(out.isEmpty());
-        QVERIFY(f.accumulator().size() <= 2 * ReplyFramer::kMaxKept);
-        // A normal reply after the flood is still framed exactly.
-        QCOMPARE(f.feed("<com,1>"), QStringList {"<com,1>"});
+        QVERIFY(f.accumulator().size() <= ReplyFramer::kMaxReply);
+        // The overlong reply ends at its ">" without being delivered; the next one is framed exactly.
+        QCOMPARE(f.feed(">q<com,1>"), QStringList {"<com,1>"});
     }
 };
 

@@ -167,8 +167,8 @@ int main(int argc, char *argv[])
         QFile f(simConfig);
         if (f.open(QIODevice::WriteOnly))
             f.write(QStringLiteral("[wall]\nrows=%1\ncols=%2\n")
-                        .arg(cfg->GetWallRow(CLocalConfig::WallMain))
-                        .arg(cfg->GetWallCol(CLocalConfig::WallMain))
+                        .arg(QString::number(cfg->GetWallRow(CLocalConfig::WallMain)),
+                             QString::number(cfg->GetWallCol(CLocalConfig::WallMain)))
                         .toLatin1());
     }
     QProcess sim;

@@ -126,13 +126,14 @@ int runExpand(const QStringList &arguments)
     };
 
     std::function<void(CProtocolSender &)> run;
+    QString refused; // why an operation could not be expanded
     bool planSave = false;
     if (op == QLatin1String("mix")) {
         if (args.size() != 9 || !numbers(8))
             return usage(QStringLiteral("mix takes FIRST LAST X1 Y1 X2 Y2 ROWS COLS SOURCE"));
         const QString source = args[8];
-        run = [n, source](CProtocolSender &s) {
-            s.ScreenMix(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], source);
+        run = [n, source, &refused](CProtocolSender &s) {
+            refused = s.ScreenMix(n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7], source);
         };
     } else if (op == QLatin1String("open") || op == QLatin1String("close")) {
         if ((args.size() != 2 && args.size() != 3) || !numbers(args.size()) || (n.size() == 3 && n[2] < 0))
@@ -222,8 +223,10 @@ int runExpand(const QStringList &arguments)
     if (hasLink)
         link = [linkCtrl] { return linkCtrl; };
     CProtocolSender sender(sink, mgr, link);
-    for (int i = 0; i < repeat; ++i)
+    for (int i = 0; i < repeat && refused.isEmpty(); ++i)
         run(sender);
+    if (!refused.isEmpty())
+        return Fail(kName, refused);
     return Ok;
 }
 

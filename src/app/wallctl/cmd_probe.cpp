@@ -108,26 +108,19 @@ int runProbe(const QStringList &argsIn)
     Out(QStringLiteral("cards: %1").arg(cards.size()));
     for (const auto &c : cards) {
         Out(QStringLiteral("  card %1 type %2: port %3 signal %4, port %5 signal %6")
-                .arg(c.cardId)
-                .arg(c.inputType)
-                .arg(c.port1)
-                .arg(c.signal1)
-                .arg(c.port2)
-                .arg(c.signal2));
+                .arg(c.cardId, QString::number(c.inputType), c.port1, QString::number(c.signal1), c.port2,
+                     QString::number(c.signal2)));
     }
     if (wall)
-        Out(QStringLiteral("wall: %1 rows, %2 columns").arg(wall->rows).arg(wall->cols));
+        Out(QStringLiteral("wall: %1 rows, %2 columns")
+                .arg(QString::number(wall->rows), QString::number(wall->cols)));
     else
         Out(QStringLiteral("wall: no configuration reply"));
     Out(QStringLiteral("windows: %1").arg(windows.size()));
     for (const auto &w : windows) {
         Out(QStringLiteral("  window %1: source %2 at %3,%4 size %5x%6")
-                .arg(w.window)
-                .arg(w.pid)
-                .arg(w.x)
-                .arg(w.y)
-                .arg(w.width)
-                .arg(w.height));
+                .arg(QString::number(w.window), w.pid, QString::number(w.x), QString::number(w.y),
+                     QString::number(w.width), QString::number(w.height)));
     }
     return Ok;
 }

@@ -67,12 +67,12 @@ int runSend(const QStringList &argsIn)
             item.pauseMs = a.mid(6).toInt(&ok);
             if (!ok || item.pauseMs < 0)
                 return Fail(kName, QStringLiteral("\"%1\": pause:MS needs milliseconds").arg(a), Usage);
-        } else if (hex) {
-            item.kind = Item::Hex;
-            if (ConsoleText::HexTextToBytes(a).isEmpty())
-                return Fail(kName, QStringLiteral("\"%1\" gives no bytes in hex mode").arg(a), Usage);
-        } else if (dec) {
-            item.kind = Item::Dec;
+        } else if (hex || dec) {
+            // Every item is read before anything is sent: one bad piece refuses the whole run.
+            item.kind = hex ? Item::Hex : Item::Dec;
+            const ConsoleText::Parsed parsed = hex ? ConsoleText::ParseHex(a) : ConsoleText::ParseDecimal(a);
+            if (!parsed.ok())
+                return Fail(kName, parsed.error, Usage);
         } else if (a.isEmpty()) {
             return Fail(kName, QStringLiteral("an empty command cannot be sent"), Usage);
         }

@@ -22,12 +22,12 @@ bool Recorder::open(const QString &path, QString *error)
 }
 
 void Recorder::record(const QString &endpoint, const QString &device, const QByteArray &bytes,
-                      const QString &meaning)
+                      const QString &meaning, qint64 tUs)
 {
     if (!m_file.isOpen())
         return;
     QJsonObject o;
-    o.insert(QStringLiteral("t_us"), MonotonicMicroseconds());
+    o.insert(QStringLiteral("t_us"), tUs > 0 ? tUs : MonotonicMicroseconds());
     o.insert(QStringLiteral("endpoint"), endpoint);
     o.insert(QStringLiteral("device"), device);
     o.insert(QStringLiteral("hex"), QString::fromLatin1(bytes.toHex()));

@@ -81,7 +81,8 @@ bool SimConfig::Load(const QString &path, SimConfig *config, QString *error)
         bool ok = true;
         const int v = s.value(key, def).toInt(&ok);
         if (!ok || v < lo || v > hi) {
-            *error = QStringLiteral("%1 must be a number from %2 to %3").arg(key).arg(lo).arg(hi);
+            *error = QStringLiteral("%1 must be a number from %2 to %3")
+                         .arg(key, QString::number(lo), QString::number(hi));
             return false;
         }
         *out = v;

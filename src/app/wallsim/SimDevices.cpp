@@ -39,7 +39,7 @@ SimOutcome SimDevices::dispatch(const QString &endpoint, const TrafficSplitter::
         o.meaning = QStringLiteral("unrecognised bytes");
         break;
     }
-    m_recorder.record(endpoint, device, piece.bytes, o.meaning);
+    m_recorder.record(endpoint, device, piece.bytes, o.meaning, piece.arrivedUs);
     emit activity(QStringLiteral("%1 %2: %3").arg(endpoint, device, o.meaning));
     return o;
 }

@@ -30,7 +30,8 @@ bool SimTcpServer::listen(const QHostAddress &host, quint16 port, QString *error
 
 QString SimTcpServer::address() const
 {
-    return QStringLiteral("%1:%2").arg(m_server.serverAddress().toString()).arg(m_server.serverPort());
+    return QStringLiteral("%1:%2").arg(m_server.serverAddress().toString(),
+                                       QString::number(m_server.serverPort()));
 }
 
 void SimTcpServer::accept()

@@ -1,5 +1,7 @@
 #include "SimLink.h"
 
+#include "Recorder.h"
+
 const QByteArray SimLink::kGarbage = QByteArray("zq\x00\xfe~\x81", 6);
 
 namespace {
@@ -32,7 +34,7 @@ void SimLink::received(const QByteArray &bytes)
     if (m_dropping)
         return;
     QList<TrafficSplitter::Piece> pieces;
-    m_splitter.feed(bytes, pieces);
+    m_splitter.feed(bytes, pieces, Recorder::MonotonicMicroseconds());
     handlePieces(pieces);
     if (m_splitter.pending() && !m_dropping)
         m_idle.start(m_splitter.waitingForText() ? kIdleMs : kStaleMs);

@@ -33,12 +33,14 @@ SimMatrix::SimMatrix(int inputs, int outputs, QObject *parent)
 bool SimMatrix::route(int input, const QList<int> &outputs, QString *meaning)
 {
     if (input < 0 || input > m_inputs) {
-        *meaning = QStringLiteral("ignored: input %1 out of range 0..%2").arg(input).arg(m_inputs);
+        *meaning = QStringLiteral("ignored: input %1 out of range 0..%2")
+                       .arg(QString::number(input), QString::number(m_inputs));
         return false;
     }
     for (int o : outputs) {
         if (o < 1 || o > m_outputs) {
-            *meaning = QStringLiteral("ignored: output %1 out of range 1..%2").arg(o).arg(m_outputs);
+            *meaning = QStringLiteral("ignored: output %1 out of range 1..%2")
+                           .arg(QString::number(o), QString::number(m_outputs));
             return false;
         }
     }
@@ -50,10 +52,9 @@ bool SimMatrix::route(int input, const QList<int> &outputs, QString *meaning)
             m_routes[o] = input;
         names << QString::number(o);
     }
-    *meaning =
-        input == 0
-            ? QStringLiteral("matrix: clear output %1").arg(names.join(QLatin1Char(',')))
-            : QStringLiteral("matrix: input %1 to output %2").arg(input).arg(names.join(QLatin1Char(',')));
+    *meaning = input == 0 ? QStringLiteral("matrix: clear output %1").arg(names.join(QLatin1Char(',')))
+                          : QStringLiteral("matrix: input %1 to output %2")
+                                .arg(QString::number(input), names.join(QLatin1Char(',')));
     emit changed();
     return true;
 }

@@ -54,7 +54,9 @@ bool validIpv4(const QString &s)
 
 QString rectText(const QRect &r)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(QString::number(r.x()), QString::number(r.y()), QString::number(r.width()),
+             QString::number(r.height()));
 }
 
 } // namespace
@@ -178,7 +180,8 @@ SimOutcome SimProcessor::handle(const QString &command)
         m_cols = *c;
         m_rows = *r;
         emit changed();
-        return done(QStringLiteral("set wall to %1 columns x %2 rows").arg(m_cols).arg(m_rows));
+        return done(QStringLiteral("set wall to %1 columns x %2 rows")
+                        .arg(QString::number(m_cols), QString::number(m_rows)));
     }
     if (keyword == QLatin1String("res_set") && f.size() == 1) {
         const auto code = number(f[0], 0, 255);
@@ -187,7 +190,8 @@ SimOutcome SimProcessor::handle(const QString &command)
         m_resolution = *code;
         emit changed();
         const ScreenSize s = screenSize();
-        return done(QStringLiteral("set output resolution %1 (%2x%3)").arg(*code).arg(s.width).arg(s.height));
+        return done(QStringLiteral("set output resolution %1 (%2x%3)")
+                        .arg(QString::number(*code), QString::number(s.width), QString::number(s.height)));
     }
     if ((keyword == QLatin1String("save") || keyword == QLatin1String("load")) && f.size() == 1) {
         const auto plan = number(f[0], 1, kPlans);
@@ -196,7 +200,8 @@ SimOutcome SimProcessor::handle(const QString &command)
         if (keyword == QLatin1String("save")) {
             m_plans[*plan - 1] = m_windows;
             emit changed();
-            return done(QStringLiteral("save layout %1 (%2 windows)").arg(*plan).arg(m_windows.size()));
+            return done(QStringLiteral("save layout %1 (%2 windows)")
+                            .arg(QString::number(*plan), QString::number(m_windows.size())));
         }
         if (!hasPlan(*plan))
             return ignored(QStringLiteral("layout %1 is empty").arg(*plan));
@@ -228,8 +233,8 @@ SimOutcome SimProcessor::handle(const QString &command)
         QStringList names;
         for (int p : plans)
             names << QString::number(p);
-        return done(
-            QStringLiteral("loop layouts %1 every %2 s").arg(names.join(QLatin1Char(' '))).arg(*interval));
+        return done(QStringLiteral("loop layouts %1 every %2 s")
+                        .arg(names.join(QLatin1Char(' ')), QString::number(*interval)));
     }
     if (bare(QStringLiteral("readver"))) {
         SimOutcome o = done(QStringLiteral("read board versions"));
@@ -278,7 +283,8 @@ SimOutcome SimProcessor::handle(const QString &command)
         m_gapV = *v;
         m_gapH = *h;
         emit changed();
-        return done(QStringLiteral("set frame effect vertical %1 horizontal %2").arg(*v).arg(*h));
+        return done(QStringLiteral("set frame effect vertical %1 horizontal %2")
+                        .arg(QString::number(*v), QString::number(*h)));
     }
     if (bare(QStringLiteral("gap_on")) || bare(QStringLiteral("gap_off"))) {
         m_gapOn = keyword == QLatin1String("gap_on");
@@ -292,9 +298,9 @@ SimOutcome SimProcessor::handle(const QString &command)
         static const QRegularExpression hexOnly(QStringLiteral("^[0-9A-Fa-f]*$"));
         const qsizetype digits = f[1].size();
         if (!hexOnly.match(f[1]).hasMatch() || digits % 2 != 0 || (digits != 256 && digits != 512)) {
-            return done(
-                QStringLiteral("EDID for input %1 refused: %2 characters of hex").arg(port).arg(digits),
-                {reply(QStringLiteral("EDID_Trans"), {QStringLiteral("ERROR")})});
+            return done(QStringLiteral("EDID for input %1 refused: %2 characters of hex")
+                            .arg(port, QString::number(digits)),
+                        {reply(QStringLiteral("EDID_Trans"), {QStringLiteral("ERROR")})});
         }
         if (port == QLatin1String("0")) {
             for (const SimCard &c : m_factory.cards)
@@ -303,7 +309,7 @@ SimOutcome SimProcessor::handle(const QString &command)
             m_customEdid << port;
         }
         emit changed();
-        return done(QStringLiteral("EDID of %1 bytes for input %2").arg(digits / 2).arg(port),
+        return done(QStringLiteral("EDID of %1 bytes for input %2").arg(QString::number(digits / 2), port),
                     {reply(QStringLiteral("EDID_Trans"), {QStringLiteral("OK")})});
     }
     if (keyword == QLatin1String("EDID_Reset") && f.size() == 1) {
@@ -355,7 +361,7 @@ SimOutcome SimProcessor::windowCommand(const QString &keyword, const QStringList
                                  : QStringLiteral("unknown input %1").arg(f[1]));
         m_windows[i].pid = f[1];
         m_windows[i].ctype = type;
-        return done(QStringLiteral("window %1 shows input %2").arg(*n).arg(f[1]));
+        return done(QStringLiteral("window %1 shows input %2").arg(QString::number(*n), f[1]));
     }
     // new and mov: window, pid, ctype, x, y, width, height
     if (f.size() != 7)
@@ -373,8 +379,7 @@ SimOutcome SimProcessor::windowCommand(const QString &keyword, const QStringList
     const SimWindow win {*n, f[1], *ctype, QRect(*x, *y, *w, *h)};
     const int i = indexOf(*n);
     const QString what = QStringLiteral("window %1: input %2 (%3) at %4")
-                             .arg(*n)
-                             .arg(f[1], InputTypes::Name(*ctype), rectText(win.rect));
+                             .arg(QString::number(*n), f[1], InputTypes::Name(*ctype), rectText(win.rect));
     if (keyword == QLatin1String("new")) {
         // Opening a number that is already open replaces that window, on top.
         if (i >= 0)

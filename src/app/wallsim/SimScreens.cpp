@@ -92,9 +92,8 @@ SimOutcome SimScreens::handleSubtitlePacket(const QByteArray &packet)
     if (!p->closing) {
         o.accepted = p->checksumOk;
         o.meaning = QStringLiteral("screens: subtitle text bytes %1..%2%3")
-                        .arg(p->offset)
-                        .arg(p->offset + kSubtitleChunk - 1)
-                        .arg(p->checksumOk ? QString() : QStringLiteral(" (bad checksum)"));
+                        .arg(QString::number(p->offset), QString::number(p->offset + kSubtitleChunk - 1),
+                             p->checksumOk ? QString() : QStringLiteral(" (bad checksum)"));
         return o;
     }
     if (!r.ok) {

@@ -62,8 +62,11 @@ constexpr int kEdidWaitMs = 5000;
 
 } // namespace
 
-void TrafficSplitter::feed(const QByteArray &bytes, QList<Piece> &out)
+void TrafficSplitter::feed(const QByteArray &bytes, QList<Piece> &out, qint64 arrivedUs)
 {
+    if (bytes.isEmpty())
+        return;
+    m_stamps.append({m_buf.size(), arrivedUs});
     m_buf.append(bytes);
     while (!m_buf.isEmpty() && takeOne(out, false)) {
     }
@@ -91,8 +94,17 @@ void TrafficSplitter::flush(QList<Piece> &out)
 
 void TrafficSplitter::emitPiece(QList<Piece> &out, Kind kind, int length)
 {
-    out.append({kind, m_buf.left(length)});
+    out.append({kind, m_buf.left(length), m_stamps.isEmpty() ? 0 : m_stamps.first().second});
     m_buf.remove(0, length);
+    for (auto &s : m_stamps)
+        s.first -= length;
+    // The read that now holds the first byte is the last one starting at or before it.
+    while (m_stamps.size() > 1 && m_stamps.at(1).first <= 0)
+        m_stamps.removeFirst();
+    if (m_buf.isEmpty())
+        m_stamps.clear();
+    else if (!m_stamps.isEmpty())
+        m_stamps.first().first = 0;
 }
 
 bool TrafficSplitter::takeOne(QList<Piece> &out, bool idle)

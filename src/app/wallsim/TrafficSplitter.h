@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>
+#include <QPair>
 
 // Cuts what arrives on one link into the pieces the three simulated devices receive: the
 // processor's "<...>" commands, the matrix's text commands, the screens' D5 frames and
@@ -21,13 +22,16 @@ public:
     {
         Kind kind;
         QByteArray bytes;
+        qint64 arrivedUs = 0; // when the piece's first byte arrived (the stamp given to feed)
     };
 
     // Longest run kept while waiting for its end; longer runs are cut, so a stream that never
     // ends a command cannot exhaust memory. An EDID upload command with 256 bytes is ~540.
     static constexpr int kMaxRun = 16 * 1024;
 
-    void feed(const QByteArray &bytes, QList<Piece> &out);
+    // arrivedUs stamps these bytes; a piece carries the stamp of its first byte, however long
+    // it then waits for its end.
+    void feed(const QByteArray &bytes, QList<Piece> &out, qint64 arrivedUs = 0);
     // The line went idle: whatever waits for more bytes is ended as it stands.
     void flush(QList<Piece> &out);
     bool pending() const { return !m_buf.isEmpty(); }
@@ -43,6 +47,9 @@ private:
     bool takeText(QList<Piece> &out, bool idle);
 
     QByteArray m_buf;
+    // Where each read's bytes start in m_buf and when they arrived, oldest first; the first
+    // entry always covers m_buf's first byte.
+    QList<QPair<qsizetype, qint64>> m_stamps;
     bool m_expectEdid = false;
     // The EDID bytes follow their command after a short pause; other traffic may pass in
     // between, but a NUL byte long after the command is not taken for an EDID.

@@ -180,8 +180,8 @@ int main(int argc, char *argv[])
         server = std::make_unique<SimTcpServer>(&devices, faults);
         QString error;
         if (!server->listen(host, port, &error))
-            return fail(
-                QStringLiteral("cannot listen on %1:%2: %3").arg(host.toString()).arg(port).arg(error));
+            return fail(QStringLiteral("cannot listen on %1:%2: %3")
+                            .arg(host.toString(), QString::number(port), error));
         endpoints << QStringLiteral("tcp ") + server->address();
     }
     SimSerialLink *serialLink = nullptr;

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -170,6 +171,8 @@ void CProtocolEditor::showResult(const CProtocolStore::Result &r)
 
 void CProtocolEditor::SlotConfirmClk()
 {
+    if (!acceptInvalidTokens())
+        return;
     const CProtocolStore::Result r = m_store.Confirm(m_edtName->text(), selectedEntry(), currentFields());
     if (!r.ok()) {
         showResult(r);
@@ -180,6 +183,8 @@ void CProtocolEditor::SlotConfirmClk()
 
 void CProtocolEditor::SlotSaveAsClk()
 {
+    if (!acceptInvalidTokens())
+        return;
     const CProtocolStore::Result r = m_store.SaveAs(m_edtName->text(), currentFields());
     if (!r.ok()) {
         showResult(r);
@@ -231,9 +236,21 @@ void CProtocolEditor::SlotCloseClk()
     hide();
 }
 
+namespace {
+QString quotedList(const QStringList &tokens)
+{
+    QStringList quoted;
+    for (const QString &t : tokens)
+        quoted << QStringLiteral("\"%1\"").arg(t);
+    return quoted.join(QStringLiteral(", "));
+}
+} // namespace
+
 void CProtocolEditor::updatePreview()
 {
-    const QMap<QString, QStringList> preview = ProtocolPreview::Preview(m_store.Kind(), currentFields());
+    const ProtocolFile::Fields fields = currentFields();
+    const QMap<QString, QStringList> preview = ProtocolPreview::Preview(m_store.Kind(), fields);
+    const QMap<QString, QStringList> invalid = ProtocolPreview::InvalidTokens(m_store.Kind(), fields);
     QStringList lines;
     for (const FieldSpec &field : std::as_const(m_specs)) {
         const auto it = preview.constFind(field.element);
@@ -241,8 +258,30 @@ void CProtocolEditor::updatePreview()
             continue;
         lines << QStringLiteral("%1: %2").arg(field.label, it->isEmpty() ? QStringLiteral("-")
                                                                          : it->join(QStringLiteral(" | ")));
+        const auto bad = invalid.constFind(field.element);
+        if (bad != invalid.cend())
+            lines << QStringLiteral("  \u26a0 %1")
+                         .arg(tr("not a keyword or hex byte: %1").arg(quotedList(*bad)));
     }
     m_labPreview->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool CProtocolEditor::acceptInvalidTokens()
+{
+    const QMap<QString, QStringList> invalid =
+        ProtocolPreview::InvalidTokens(m_store.Kind(), currentFields());
+    if (invalid.isEmpty())
+        return true;
+    QStringList all;
+    for (const QStringList &tokens : invalid)
+        all += tokens;
+    all.removeDuplicates();
+    const QString question =
+        tr("These tokens are neither keywords nor hex bytes: %1. They are saved as typed and go out as "
+           "they always have (a bad digit counts as F, a longer token sends nothing). Save anyway?")
+            .arg(quotedList(all));
+    return QMessageBox::question(this, windowTitle(), question, QMessageBox::Save | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Save;
 }
 
 void CProtocolEditor::paintEvent(QPaintEvent *event)

@@ -62,6 +62,9 @@ private:
     // The entry whose file a confirm replaces: empty for "新增协议".
     QString selectedEntry() const;
     void updatePreview();
+    // With templates that hold invalid tokens, asks whether to save them as typed; true when
+    // there are none or the user agrees.
+    bool acceptInvalidTokens();
     void showResult(const CProtocolStore::Result &r);
 
     CProtocolStore m_store;

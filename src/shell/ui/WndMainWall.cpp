@@ -240,7 +240,7 @@ QMenu *CWndMain::BuildWindowMenu()
     connect(m_windowMenu, &QMenu::triggered, this, &CWndMain::SlotMenuSelectWndClick);
     for (CMixItem *item : items) {
         const Wall::WindowRecord &r = item->Record();
-        QString text = QStringLiteral("编号:%1\t%2").arg(r.number).arg(r.displayName);
+        QString text = QStringLiteral("编号:%1\t%2").arg(QString::number(r.number), r.displayName);
         if (!r.remark.isEmpty())
             text += QStringLiteral(" (%1)").arg(r.remark);
         m_windowMenu->addAction(text)->setData(r.number);

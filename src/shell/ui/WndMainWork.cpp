@@ -439,9 +439,9 @@ void CWndMain::SlotTcpCheckConnectTimeout()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
     // The attempt itself goes on; a late connection still switches to connected.
-    ShowLucencyMsg(
-        QStringLiteral("网络连接[%1:%2]超时，请检查配置").arg(cfg->GetNetIP()).arg(cfg->GetNetPort()), this,
-        5);
+    ShowLucencyMsg(QStringLiteral("网络连接[%1:%2]超时，请检查配置")
+                       .arg(cfg->GetNetIP(), QString::number(cfg->GetNetPort())),
+                   this, 5);
 }
 
 void CWndMain::SlotProcesserComTestTimeout()
@@ -480,25 +480,33 @@ void CWndMain::SlotRecvResponse(const QString &strRsp)
     qDebug().noquote() << "recv rsp:" << strRsp;
 
     const PP::ReplyKind kind = PP::Classify(strRsp);
+    // A reply whose fields are out of bounds is refused whole and logged; nothing is built or
+    // stored from it.
+    QString refused;
     switch (kind) {
     case PP::ReplyKind::ReadCard:
-        if (auto card = PP::ParseReadCard(strRsp)) {
-            m_cards.append(*card);
-            RouteWallReply(strRsp, m_processorTree, m_canvas);
-            emit SigCardReceived(*card);
+        // The card list holds what the tree took, so a device that repeats its cards without
+        // end cannot grow it past the tree's bound.
+        if (auto card = PP::ParseReadCard(strRsp, &refused)) {
+            if (RouteWallReply(strRsp, m_processorTree, m_canvas)) {
+                m_cards.append(*card);
+                emit SigCardReceived(*card);
+            }
         }
         break;
     case PP::ReplyKind::ReadVer: emit SigVersionReply(strRsp); break;
     case PP::ReplyKind::ReadConfig:
-        if (auto wall = PP::ParseReadConfig(strRsp)) {
+        if (auto wall = PP::ParseReadConfig(strRsp, &refused)) {
             CLocalConfig::Instance()->SetWallRow(CLocalConfig::WallMain, wall->rows);
             CLocalConfig::Instance()->SetWallCol(CLocalConfig::WallMain, wall->cols);
             relayoutCanvas();
             emit SigWallLayoutChanged();
+        } else if (!refused.isEmpty()) {
+            ShowLucencyMsg(refused, this, 5);
         }
         break;
     case PP::ReplyKind::WinSync:
-        if (auto win = PP::ParseWinSync(strRsp)) {
+        if (auto win = PP::ParseWinSync(strRsp, &refused)) {
             RouteWallReply(strRsp, m_processorTree, m_canvas);
             emit SigWindowSynced(*win);
         }
@@ -507,6 +515,10 @@ void CWndMain::SlotRecvResponse(const QString &strRsp)
     case PP::ReplyKind::NetworkRead: emit SigNetworkReply(strRsp); break;
     case PP::ReplyKind::Unknown: break;
     default: ShowLucencyMsg(PP::EdidToast(kind), this, 2); break;
+    }
+    if (!refused.isEmpty()) {
+        qWarning().noquote() << refused;
+        m_edtCmdLog->appendPlainText(refused);
     }
 }
 
@@ -537,12 +549,16 @@ void CWndMain::SlotBtnCmdSendClicked()
     const QString text = m_edtCmdSend->text().trimmed();
     if (text.isEmpty())
         return;
+    QString refused;
     if (m_mode == CMainFrame::ModeProcessor)
         m_link->SendCmd(text);
     else if (m_hexMode)
-        m_link->SendHexText(text);
+        m_link->SendHexText(text, &refused);
     else
-        m_link->SendDecimalText(text);
+        m_link->SendDecimalText(text, &refused);
+    // A typo is never sent: the line stays for correcting and the toast names the bad piece.
+    if (!refused.isEmpty())
+        ShowLucencyMsg(refused, this, 3);
 }
 
 void CWndMain::SlotBtnHexChangeClicked()

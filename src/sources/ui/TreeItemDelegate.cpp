@@ -25,7 +25,7 @@ QString CTreeItemDelegate::RowText(const QModelIndex &index) const
     if (r.isGroup) {
         if (m_processorTree || r.level == 0)
             return r.name;
-        return QStringLiteral("%1 (%2)").arg(r.name).arg(r.childCount);
+        return QStringLiteral("%1 (%2)").arg(r.name, QString::number(r.childCount));
     }
     return r.remark.isEmpty() ? r.name : QStringLiteral("%1 (%2)").arg(r.name, r.remark);
 }

@@ -326,5 +326,6 @@ void CMixCanvas::paintEvent(QPaintEvent *event)
     }();
     p.setFont(font);
     for (const Wall::ScreenCell &c : m_model.Screens())
-        p.drawText(c.rect, Qt::AlignCenter, QStringLiteral("%1 - %2").arg(c.row + 1).arg(c.column + 1));
+        p.drawText(c.rect, Qt::AlignCenter,
+                   QStringLiteral("%1 - %2").arg(QString::number(c.row + 1), QString::number(c.column + 1)));
 }

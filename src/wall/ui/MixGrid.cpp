@@ -50,8 +50,20 @@ QString CMixGrid::ConfigureCaption()
     return tr("Configure selection area");
 }
 
-void CMixGrid::run(const Grid::Calls &calls)
+void CMixGrid::run(const Grid::Calls &calls, const Grid::GridModel &before)
 {
+    // An operation the screen protocol cannot carry is refused whole: nothing is sent and the
+    // picture goes back to what it was.
+    const QString refused = Grid::Refusal(calls, ProtocolLink::Instance());
+    if (!refused.isEmpty()) {
+        {
+            QMutexLocker lock(&m_lock);
+            m_model = before;
+        }
+        update();
+        ShowLucencyMsg(refused, this, 3);
+        return;
+    }
     if (!calls.isEmpty() && m_execute)
         m_execute(calls);
 }
@@ -80,23 +92,27 @@ void CMixGrid::ClearAreas()
 void CMixGrid::FullScreen(const QString &source)
 {
     Grid::Calls calls;
+    Grid::GridModel before;
     {
         QMutexLocker lock(&m_lock);
+        before = m_model;
         calls = m_model.FullScreen(source);
     }
     update();
-    run(calls);
+    run(calls, before);
 }
 
 void CMixGrid::SingleScreens(const QString &source)
 {
     Grid::Calls calls;
+    Grid::GridModel before;
     {
         QMutexLocker lock(&m_lock);
+        before = m_model;
         calls = m_model.SingleScreens(source, CLocalConfig::Instance()->GetScreenProtocolName());
     }
     update();
-    run(calls);
+    run(calls, before);
 }
 
 void CMixGrid::SetConfigureMode(bool on)
@@ -232,9 +248,11 @@ void CMixGrid::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     Grid::Calls calls;
+    Grid::GridModel before;
     if (m_dragging) {
         m_dragEnd = event->position().toPoint();
         QMutexLocker lock(&m_lock);
+        before = m_model;
         if (m_configure)
             m_model.ConfigureArea(m_dragStart, m_dragEnd, ConfigureCaption());
         else if (m_dragStart != m_dragEnd)
@@ -245,7 +263,7 @@ void CMixGrid::mouseReleaseEvent(QMouseEvent *event)
     m_dragRemark.clear();
     m_dragging = false;
     update();
-    run(calls);
+    run(calls, before);
 }
 
 QMenu *CMixGrid::FillMenu(const QPoint &pos)
@@ -295,8 +313,10 @@ void CMixGrid::SlotMenuClick(QAction *action)
     if (!action)
         return;
     Grid::Calls calls;
+    Grid::GridModel before;
     {
         QMutexLocker lock(&m_lock);
+        before = m_model;
         switch (action->data().toInt()) {
         case EntryClearAll: calls = m_model.ClearAll(); break;
         case EntryFull: calls = m_model.FullScreen(m_menuAreaSource); break;
@@ -306,7 +326,7 @@ void CMixGrid::SlotMenuClick(QAction *action)
         }
     }
     update();
-    run(calls);
+    run(calls, before);
 }
 
 void CMixGrid::dragEnterEvent(QDragEnterEvent *event)
@@ -342,13 +362,15 @@ void CMixGrid::dropEvent(QDropEvent *event)
     // A source name is a few characters; anything longer is not one of ours.
     const QByteArray uri = event->mimeData()->data(SourceDrag::FormatUri()).left(256);
     Grid::Calls calls;
+    Grid::GridModel before;
     {
         QMutexLocker lock(&m_lock);
+        before = m_model;
         calls = m_model.Drop(event->position().toPoint(), QString::fromLatin1(uri));
     }
     event->acceptProposedAction();
     update();
-    run(calls);
+    run(calls, before);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -66,7 +66,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    void run(const Grid::Calls &calls);
+    // Executes the calls of an operation; before is the model as it was before the operation.
+    void run(const Grid::Calls &calls, const Grid::GridModel &before);
 
     mutable QMutex m_lock; // the model's cells and areas
     Grid::GridModel m_model;

@@ -1,6 +1,6 @@
 #include "wall/ui/WndFrameSet.h"
 
-#include "link/CommunProc.h"
+#include "protocols/ProtocolLink.h"
 #include "screens/ScreenFrames.h"
 #include "shell/ui/LucencyMsg.h"
 #include "wall/ui/MixGrid.h"
@@ -35,7 +35,8 @@ CWndFrameSet::CWndFrameSet(QWidget *parent)
     m_btnReset->setObjectName(QStringLiteral("LoginBtn"));
     m_labH->setBuddy(m_sliderH);
     m_labV->setBuddy(m_sliderV);
-    m_send = [](const QByteArray &frame) { CCommunProc::Instance()->SendRaw(frame); };
+    // Screen frames go through the protocol sender, which applies LinkCtrl/Ctrl.
+    m_send = [](const QByteArray &frame) { ProtocolLink::Instance()->ScreenFrame(frame); };
 
     auto *grid = new QGridLayout;
     grid->addWidget(m_labH, 0, 0);

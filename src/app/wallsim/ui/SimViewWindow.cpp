@@ -88,13 +88,13 @@ void SimViewWindow::refreshStatus()
         lines << e;
     lines << QString();
     lines << QStringLiteral("PROCESSOR");
-    lines << QStringLiteral("  wall      %1 x %2 screens").arg(proc->cols()).arg(proc->rows());
+    lines << QStringLiteral("  wall      %1 x %2 screens")
+                 .arg(QString::number(proc->cols()), QString::number(proc->rows()));
     lines << QStringLiteral("  screen    %1 x %2 (code %3)")
-                 .arg(size.width)
-                 .arg(size.height)
-                 .arg(proc->resolution());
-    lines
-        << QStringLiteral("  windows   %1 of %2").arg(proc->windows().size()).arg(SimProcessor::kMaxWindows);
+                 .arg(QString::number(size.width), QString::number(size.height),
+                      QString::number(proc->resolution()));
+    lines << QStringLiteral("  windows   %1 of %2")
+                 .arg(QString::number(proc->windows().size()), QString::number(SimProcessor::kMaxWindows));
     QStringList stored;
     for (int i = 1; i <= SimProcessor::kPlans; ++i) {
         if (proc->hasPlan(i))
@@ -109,9 +109,8 @@ void SimViewWindow::refreshStatus()
         lines << QStringLiteral("  loop      %1").arg(loop.join(QLatin1Char(' ')));
     }
     lines << QStringLiteral("  frame     %1, v %2 h %3")
-                 .arg(proc->gapOn() ? QStringLiteral("on") : QStringLiteral("off"))
-                 .arg(proc->gapVertical())
-                 .arg(proc->gapHorizontal());
+                 .arg(proc->gapOn() ? QStringLiteral("on") : QStringLiteral("off"),
+                      QString::number(proc->gapVertical()), QString::number(proc->gapHorizontal()));
     const SimNetwork net = proc->network();
     lines << QStringLiteral("  network   %1:%2").arg(net.ip, net.port);
     lines << QStringLiteral("  baud      %1").arg(proc->baud());
@@ -122,16 +121,16 @@ void SimViewWindow::refreshStatus()
     }
     lines << QString();
     lines << QStringLiteral("MATRIX  %1 in / %2 out, custom EDID %3")
-                 .arg(matrix->inputs())
-                 .arg(matrix->outputs())
-                 .arg(matrix->customEdidEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+                 .arg(QString::number(matrix->inputs()), QString::number(matrix->outputs()),
+                      matrix->customEdidEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
     const QMap<int, int> routes = matrix->routes();
     if (routes.isEmpty())
         lines << QStringLiteral("  no routes");
     QString row;
     int n = 0;
     for (auto it = routes.cbegin(); it != routes.cend(); ++it) {
-        row += QStringLiteral("  %1\u2192%2").arg(it.value(), 2).arg(it.key(), -2);
+        row += QStringLiteral("  %1\u2192%2")
+                   .arg(QStringLiteral("%1").arg(it.value(), 2), QStringLiteral("%1").arg(it.key(), -2));
         if (++n % 4 == 0) {
             lines << row;
             row.clear();

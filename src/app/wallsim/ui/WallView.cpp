@@ -100,7 +100,7 @@ void WallView::paintEvent(QPaintEvent *)
             p.setFont(small);
             p.setPen(QColor(0x7a, 0x85, 0x94));
             p.drawText(cr.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignTop,
-                       QStringLiteral("%1 - %2").arg(r + 1).arg(c + 1));
+                       QStringLiteral("%1 - %2").arg(QString::number(r + 1), QString::number(c + 1)));
             const SimScreenState s = screens->screen(c, r);
             if (s.input >= 0) {
                 p.drawText(cr.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignBottom,
@@ -130,11 +130,13 @@ void WallView::paintEvent(QPaintEvent *)
         const QRectF text = wr.adjusted(8, 6, -8, -6);
         p.setPen(Qt::white);
         p.setFont(label);
-        p.drawText(text, Qt::AlignLeft | Qt::AlignTop,
-                   QStringLiteral("%1  %2_%3").arg(w.number).arg(InputTypes::Name(w.ctype), w.pid));
+        p.drawText(
+            text, Qt::AlignLeft | Qt::AlignTop,
+            QStringLiteral("%1  %2_%3").arg(QString::number(w.number), InputTypes::Name(w.ctype), w.pid));
         p.setFont(small);
         p.setPen(QColor(0xe5, 0xe7, 0xeb));
-        QString info = QStringLiteral("layer %1 of %2").arg(i + 1).arg(windows.size());
+        QString info =
+            QStringLiteral("layer %1 of %2").arg(QString::number(i + 1), QString::number(windows.size()));
         if (proc->signalOfPort(w.pid) == 0)
             info += QStringLiteral(" \u00b7 no signal");
         p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, info);
@@ -168,7 +170,8 @@ void WallView::paintEvent(QPaintEvent *)
             const int output = r * cols + c + 1;
             if (matrix->routes().contains(output)) {
                 const QString chip =
-                    QStringLiteral("IN %1 \u2192 OUT %2").arg(matrix->routes().value(output)).arg(output);
+                    QStringLiteral("IN %1 \u2192 OUT %2")
+                        .arg(QString::number(matrix->routes().value(output)), QString::number(output));
                 p.setFont(small);
                 const QFontMetricsF fm(small);
                 const QSizeF chipSize(fm.horizontalAdvance(chip) + 10, fm.height() + 4);

@@ -1,0 +1,81 @@
+// Arbitrary reply streams through the console's whole processor reply dispatcher: the bytes are
+// framed as the link frames them and every reply goes to the main window (source tree, wall
+// canvas, settings store, command log, toasts), offscreen, in a data folder of its own. Each
+// input starts from a disconnected window on a 4 x 4 wall. Nothing may crash, and what the
+// replies leave behind stays within the wall's bounds.
+#include "config/LocalConfig.h"
+#include "link/ProcessorProtocol.h"
+#include "link/ReplyFramer.h"
+#include "shell/ui/MainFrame.h"
+#include "shell/ui/WndMain.h"
+#include "wall/ui/MixCanvas.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QApplication *g_app = nullptr;
+QTemporaryDir *g_dir = nullptr;
+CWndMain *g_main = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_app = new QApplication(*argc, *argv);
+    g_dir = new QTemporaryDir;
+    if (!g_dir->isValid() || !QDir::setCurrent(g_dir->path()))
+        abort();
+    CLocalConfig::Instance()->LoadConfig();
+    g_main = CMainFrame::Instance()->GetWndMain();
+    g_main->ApplyMode(1);
+    g_main->resize(1280, 800);
+    g_main->show();
+    QCoreApplication::processEvents();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    g_main->SlotBtnDisconnectClicked();
+    g_main->CommandLog()->clear();
+    cfg->SetWallRow(CLocalConfig::WallMain, 4);
+    cfg->SetWallCol(CLocalConfig::WallMain, 4);
+    g_main->Canvas()->ReLayout();
+
+    // The first byte picks the line (the serial one also reports the matrix's EDID words).
+    ReplyFramer framer(data[0] & 1 ? ReplyFramer::Line::Serial : ReplyFramer::Line::Tcp);
+    const QStringList replies =
+        framer.feed(QByteArray(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1)));
+    for (const QString &reply : replies)
+        g_main->SlotRecvResponse(reply);
+    QCoreApplication::processEvents();
+
+    const int rows = cfg->GetWallRow(CLocalConfig::WallMain);
+    const int cols = cfg->GetWallCol(CLocalConfig::WallMain);
+    if (rows < 1 || rows > ProcessorProtocol::kMaxWallSide || cols < 1 ||
+        cols > ProcessorProtocol::kMaxWallSide)
+        abort();
+    const auto &model = g_main->Canvas()->Model();
+    if (model.Screens().size() != rows * cols)
+        abort();
+    if (model.Windows().size() > ProcessorProtocol::kMaxWindow)
+        abort();
+    for (const auto &w : model.Windows()) {
+        if (w.number < 1 || w.number > ProcessorProtocol::kMaxWindow || w.wallRect.width() < 1 ||
+            w.wallRect.height() < 1)
+            abort();
+    }
+    return 0;
+}
