@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <functional>
+
 class CCommunProc;
 class CMixCanvas;
 class CMixGrid;
@@ -84,6 +86,9 @@ public:
     // The help menu as it would pop up now (rebuilt at every click).
     QMenu *BuildHelpMenu();
     void SwitchLanguage();
+
+    // Trust no input: entries that erase data ask first (a message box unless replaced).
+    void SetLossQuestion(std::function<bool(const QString &)> ask) { m_askLoss = std::move(ask); }
 
 public slots:
     void SlotBtnConnectClicked();
@@ -223,4 +228,8 @@ private:
     bool m_admin = false;
     bool m_super = false;
     int m_mode = -1; // no mode applied yet: the title of construction
+
+    // Trust no input.
+    bool askBeforeLoss(const QString &question);
+    std::function<bool(const QString &)> m_askLoss;
 };
