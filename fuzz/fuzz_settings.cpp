@@ -13,9 +13,13 @@
 
 namespace {
 
+// The settings file is written and synced for every input: in memory where there is a
+// memory file system, so the disk does not set the pace.
 QTemporaryDir &folder()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/fuzz_settings-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/fuzz_settings-XXXXXX"));
     return dir;
 }
 
@@ -34,9 +38,16 @@ QString textFrom(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const bool entered = QDir::setCurrent(folder().path());
-    if (!entered)
+    // The store works in the working directory; libFuzzer's own paths (corpus, artifacts) are
+    // relative to the one it was started in, so that is restored before returning.
+    const QString started = QDir::currentPath();
+    if (!folder().isValid() || !QDir::setCurrent(folder().path()))
         return 0;
+    struct Back
+    {
+        QString dir;
+        ~Back() { QDir::setCurrent(dir); }
+    } back {started};
     for (const QString &f : QDir().entryList(QDir::Files | QDir::Hidden))
         QFile::remove(f);
     {
