@@ -2,7 +2,15 @@
 
 #include "shell/Passwords.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
 #include <QSettings>
+#include <QStringDecoder>
+
+#include <cctype>
 
 namespace {
 
@@ -60,6 +68,7 @@ const TextKey kTextKeys[] = {
     {"Program/Name", ""},      {"Readme/Content", ""},       {"Company/Content", ""},
     {"Mix_Protocol/Name", ""}, {"Matrix_Protocol/Name", ""}, {"Login/Passward1", ""},
     {"Login/Passward2", ""},   {"Net/IP", "192.168.1.192"},  {"Language/Locale", ""},
+    {"Sercial/Name", ""},
 };
 
 const char *const kWallGroups[] = {"Mix_Main", "Mix_Left", "Mix_Right"};
@@ -98,12 +107,125 @@ QString defaultText(const QString &key)
     return QString();
 }
 
+Q_LOGGING_CATEGORY(lcConfig, "wall.config")
+
+std::function<void(const QString &)> g_writeFailure;
+
 // QVariant::toInt semantics: anything that is not a decimal integer reads 0.
 int readInt(const QSettings &s, const QString &key, int def)
 {
     if (!s.contains(key))
         return def;
     return s.value(key).toString().trimmed().toInt();
+}
+
+// The value of an INI line as the settings facility reads it, but as one text: quotes are
+// dropped, backslash escapes (\n, \", \xHHHH, ...) decoded, an unquoted ";" starts a comment.
+QString unescapeIniText(const QString &raw)
+{
+    QString out;
+    bool quoted = false;
+    bool anyQuote = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            anyQuote = true;
+        } else if (c == QLatin1Char(';') && !quoted) {
+            break;
+        } else if (c == QLatin1Char('\\') && i + 1 < raw.size()) {
+            const QChar e = raw[++i];
+            if (e == QLatin1Char('x')) {
+                uint v = 0;
+                while (i + 1 < raw.size() && isxdigit(raw[i + 1].toLatin1())) {
+                    v = v * 16 + uint(QString(raw[++i]).toUInt(nullptr, 16));
+                }
+                out += QChar(char16_t(v));
+            } else {
+                static const QString from = QStringLiteral("abfnrtv");
+                static const char16_t to[] = u"\a\b\f\n\r\t\v";
+                const qsizetype k = from.indexOf(e);
+                out += k >= 0 ? QChar(to[k]) : e;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return anyQuote ? out : out.trimmed();
+}
+
+// The raw text after "key=" in the file, for a value the facility split into a list at its
+// commas ("Name=Wall, Console").
+QString rawIniValue(const QString &file, const QString &key)
+{
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    const QString group = QLatin1Char('[') + key.left(slash) + QLatin1Char(']');
+    const QString name = key.mid(slash + 1);
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    bool inGroup = false;
+    QString found;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inGroup = line == group;
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (inGroup && eq > 0 && line.left(eq).trimmed() == name)
+            found = line.mid(eq + 1);
+    }
+    return found;
+}
+
+// A text key: one text even when it holds commas, which the facility would make a list of.
+QString readText(const QSettings &s, const QString &key, const QString &def)
+{
+    const QVariant v = s.value(key, def);
+    if (v.typeId() != QMetaType::QStringList)
+        return v.toString();
+    return unescapeIniText(rawIniValue(s.fileName(), key));
+}
+
+// The facility writes text outside ASCII raw (UTF-8); the files of existing installations hold
+// it escaped as \xHHHH, which both read back the same. Rewrites every value in that one form.
+QByteArray escapeNonAscii(const QByteArray &content, bool *changed)
+{
+    *changed = false;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(content);
+    if (decode.hasError())
+        return content; // not UTF-8 at all: leave it as it is
+    QString out;
+    out.reserve(text.size() + 16);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const QString &line = lines[l];
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (l)
+            out += QLatin1Char('\n');
+        if (eq < 0 || line.startsWith(QLatin1Char('[')) || line.startsWith(QLatin1Char(';'))) {
+            out += line;
+            continue;
+        }
+        out += QStringView(line).left(eq + 1);
+        bool escapeNextHex = false;
+        for (qsizetype i = eq + 1; i < line.size(); ++i) {
+            const QChar c = line[i];
+            const bool hex = c.unicode() < 0x80 && isxdigit(c.toLatin1());
+            if (c.unicode() >= 0x80 || (escapeNextHex && hex)) {
+                // A hex digit right after an escape would be read as part of it.
+                out += QStringLiteral("\\x") + QString::number(c.unicode(), 16);
+                escapeNextHex = true;
+                *changed = true;
+            } else {
+                out += c;
+                escapeNextHex = false;
+            }
+        }
+    }
+    return *changed ? out.toUtf8() : content;
 }
 
 QString accessCodeKey(int which)
@@ -135,34 +257,71 @@ QString CLocalConfig::FileName()
     return QStringLiteral("LocalConfig.ini");
 }
 
+void CLocalConfig::SetWriteFailureHandler(std::function<void(const QString &)> handler)
+{
+    g_writeFailure = std::move(handler);
+}
+
+void CLocalConfig::checkLoadedFile()
+{
+    m_loadProblem.clear();
+    QFile f(FileName());
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = f.read(4 << 20);
+    f.close();
+    QString why;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    (void)decode(content);
+    if (content.contains('\0'))
+        why = QStringLiteral("it holds a NUL byte");
+    else if (decode.hasError())
+        why = QStringLiteral("it is not UTF-8 text");
+    else if (QSettings(FileName(), QSettings::IniFormat).status() == QSettings::FormatError)
+        why = QStringLiteral("it is not in INI format");
+    if (why.isEmpty())
+        return;
+    // Keep the damaged file for whoever wants to look at it; the settings read as defaults.
+    const QString copy = FileName() + QStringLiteral(".bad-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const bool kept = QFile::exists(copy) || QFile::copy(FileName(), copy);
+    m_loadProblem = kept ? QStringLiteral("%1 is damaged (%2); a copy is kept as %3; the damaged "
+                                          "settings read as defaults")
+                               .arg(FileName(), why, copy)
+                         : QStringLiteral("%1 is damaged (%2); the damaged settings read as defaults")
+                               .arg(FileName(), why);
+    qCWarning(lcConfig).noquote() << m_loadProblem;
+}
+
 void CLocalConfig::LoadConfig()
 {
+    checkLoadedFile();
     QSettings s(FileName(), QSettings::IniFormat);
     for (const IntKey &k : kIntKeys)
         m_ints[QString::fromLatin1(k.key)] = readInt(s, QString::fromLatin1(k.key), k.def);
     for (const TextKey &k : kTextKeys) {
         const QString key = QString::fromLatin1(k.key);
-        QString v = s.value(key, QString::fromUtf8(k.def)).toString();
+        QString v = readText(s, key, QString::fromUtf8(k.def));
         if (key.startsWith(QLatin1String("Login/Passward")))
             v.remove(QLatin1Char('"'));
         m_texts[key] = v;
     }
     for (int level = 1; level <= 3; ++level) {
         const QString key = referenceKey(level);
-        m_texts[key] = s.value(key, defaultText(key)).toString();
+        m_texts[key] = readText(s, key, defaultText(key));
     }
     for (int which = 1; which <= 2; ++which) {
         const QString key = accessCodeKey(which);
-        m_texts[key] = s.value(key, defaultText(key)).toString();
+        m_texts[key] = readText(s, key, defaultText(key));
     }
 
     m_plans.clear();
     m_processorPlans.clear();
     m_portMap.clear();
     for (int slot = 1; slot <= kPlanSlots; ++slot)
-        m_plans[slot] = s.value(QStringLiteral("YuAn/%1").arg(slot)).toString();
+        m_plans[slot] = readText(s, QStringLiteral("YuAn/%1").arg(slot), QString());
     for (int slot = 1; slot <= kPlanSlots; ++slot)
-        m_processorPlans[slot] = s.value(QStringLiteral("ProcesserYuAn/%1").arg(slot)).toString();
+        m_processorPlans[slot] = readText(s, QStringLiteral("ProcesserYuAn/%1").arg(slot), QString());
     for (int out = 0; out < kPortMappings; ++out)
         m_portMap[out] = readInt(s, QStringLiteral("OutPortMapping/%1").arg(out), -1);
 }
@@ -175,7 +334,7 @@ void CLocalConfig::LoadClockTimes()
         m_ints[start] = readInt(s, start, 0);
         for (const char *field : {"OpenTime", "CloseTime"}) {
             const QString key = clockKey(n, field);
-            m_texts[key] = s.value(key, defaultText(key)).toString();
+            m_texts[key] = readText(s, key, defaultText(key));
         }
     }
 }
@@ -238,11 +397,55 @@ void CLocalConfig::setText(const QString &key, const QString &v)
     writeKey(key, v);
 }
 
-void CLocalConfig::writeKey(const QString &key, const QString &value) const
+bool CLocalConfig::WriteKeyText(const QString &key, const QString &value)
+{
+    if (m_ints.contains(key))
+        m_ints[key] = value.trimmed().toInt();
+    else if (m_texts.contains(key))
+        m_texts[key] = value;
+    writeKey(key, value);
+    return m_writeError.isEmpty();
+}
+
+void CLocalConfig::writeKey(const QString &key, const QString &value)
 {
     QSettings s(FileName(), QSettings::IniFormat);
     s.setValue(key, value);
+    commit(s);
+}
+
+bool CLocalConfig::commit(QSettings &s)
+{
     s.sync();
+    QString error;
+    if (s.status() != QSettings::NoError) {
+        const QFileInfo file(QFileInfo(FileName()).absoluteFilePath());
+        const QFileInfo dir(file.absolutePath());
+        error = !dir.isWritable() || (file.exists() && !file.isWritable())
+                    ? QStringLiteral("cannot write %1: the folder or file is read-only").arg(file.filePath())
+                    : QStringLiteral("cannot write %1").arg(file.filePath());
+    } else {
+        QFile f(FileName());
+        bool changed = false;
+        QByteArray content;
+        if (f.open(QIODevice::ReadOnly)) {
+            content = escapeNonAscii(f.readAll(), &changed);
+            f.close();
+        }
+        if (changed) {
+            QSaveFile out(FileName());
+            if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+                error = QStringLiteral("cannot write %1: %2")
+                            .arg(QFileInfo(FileName()).absoluteFilePath(), out.errorString());
+        }
+    }
+    m_writeError = error;
+    if (error.isEmpty())
+        return true;
+    qCWarning(lcConfig).noquote() << error;
+    if (g_writeFailure)
+        g_writeFailure(error);
+    return false;
 }
 
 QString CLocalConfig::GetReferenceHash(int level) const
@@ -282,6 +485,7 @@ void CLocalConfig::SetScreenSize(int width, int height)
     QSettings s(FileName(), QSettings::IniFormat);
     s.setValue(QStringLiteral("DstScreen/WidthOne"), width);
     s.setValue(QStringLiteral("DstScreen/HeightOne"), height);
+    commit(s);
 }
 
 void CLocalConfig::SetClockTime(int n, int start, const QString &openTime, const QString &closeTime)
@@ -293,6 +497,7 @@ void CLocalConfig::SetClockTime(int n, int start, const QString &openTime, const
     s.setValue(clockKey(n, "Start"), start);
     s.setValue(clockKey(n, "OpenTime"), openTime);
     s.setValue(clockKey(n, "CloseTime"), closeTime);
+    commit(s);
 }
 
 bool CLocalConfig::setPlan(QMap<int, QString> &map, const char *group, int slot, const QString &name)
@@ -334,6 +539,7 @@ void CLocalConfig::ClearPortMappings()
     m_portMap.clear();
     QSettings s(FileName(), QSettings::IniFormat);
     s.remove(QStringLiteral("OutPortMapping"));
+    commit(s);
 }
 
 void CLocalConfig::SetRemark(const QString &key, const QString &remark)
@@ -344,13 +550,14 @@ void CLocalConfig::SetRemark(const QString &key, const QString &remark)
 QString CLocalConfig::GetRemark(const QString &key) const
 {
     QSettings s(FileName(), QSettings::IniFormat);
-    return s.value(QStringLiteral("Remark/") + key).toString();
+    return readText(s, QStringLiteral("Remark/") + key, QString());
 }
 
 void CLocalConfig::ClearRemarks()
 {
     QSettings s(FileName(), QSettings::IniFormat);
     s.remove(QStringLiteral("Remark"));
+    commit(s);
 }
 
 QString CLocalConfig::wallKey(Wall w, const char *field)

@@ -4,6 +4,10 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
+class QSettings;
+
 // The one settings object over LocalConfig.ini in the working directory (the data folder).
 // Loaded once at start-up; every setter updates memory and writes its key to the file at once.
 // Remarks are the exception: they are never cached, every read goes to the file.
@@ -36,6 +40,14 @@ public:
 
     // Every key the store knows with its effective value, in table order.
     QList<Entry> AllEntries() const;
+
+    // Why the settings file could not be read as settings at the last load (random bytes, a
+    // NUL), with the name of the copy kept beside it; empty when it read fine.
+    QString LoadProblem() const { return m_loadProblem; }
+    // Why the last write did not reach the file (read-only folder, full disk); empty after a
+    // write that did. Every failed write is also handed to the failure handler.
+    QString LastWriteError() const { return m_writeError; }
+    static void SetWriteFailureHandler(std::function<void(const QString &reason)> handler);
 
     int GetLanguage() const { return intValue("Language/English"); }
     void SetLanguage(int v) { setInt("Language/English", v); }
@@ -138,6 +150,8 @@ public:
     // Generic access for keys the table does not type (and for tools).
     int intValue(const QString &key) const;
     QString textValue(const QString &key) const;
+    // Writes one key by name as text (tools); false when the write did not reach the file.
+    bool WriteKeyText(const QString &key, const QString &value);
 
 private:
     CLocalConfig();
@@ -145,7 +159,10 @@ private:
     void setInt(const QString &key, int v);
     void setText(const QString &key, const QString &v);
     bool setPlan(QMap<int, QString> &map, const char *group, int slot, const QString &name);
-    void writeKey(const QString &key, const QString &value) const;
+    void writeKey(const QString &key, const QString &value);
+    // Flushes a write and checks that it reached the file; false (and the handler told) if not.
+    bool commit(QSettings &s);
+    void checkLoadedFile();
 
     static QString wallKey(Wall w, const char *field);
     static QString matrixKey(MatrixKind k, const char *field);
@@ -156,4 +173,6 @@ private:
     QMap<int, QString> m_plans;
     QMap<int, QString> m_processorPlans;
     QMap<int, int> m_portMap;
+    QString m_loadProblem;
+    QString m_writeError;
 };

@@ -38,17 +38,41 @@ QString escaped(const QString &text)
     return out;
 }
 
-bool parseStrict(ProtocolKind kind, const QString &document, Fields *fields)
+// True when no element of the document lies deeper than kMaxDepth. The scan keeps its stack
+// on the heap; the reading below does not, so a file of 60,000 nested elements would overflow
+// the stack there.
+bool depthWithin(const QString &document)
 {
+    QXmlStreamReader reader(document);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType t = reader.readNext();
+        if (t == QXmlStreamReader::StartElement && ++depth > kMaxDepth)
+            return false;
+        if (t == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return true;
+}
+
+bool parseStrict(ProtocolKind kind, const QString &document, Fields *fields, QString *root = nullptr,
+                 QString *type = nullptr)
+{
+    if (!depthWithin(document))
+        return false;
     const QStringList names = FieldNames(kind);
     QXmlStreamReader reader(document);
     Fields out;
     if (!reader.readNextStartElement())
         return false;
+    if (root)
+        *root = reader.name().toString();
     while (reader.readNextStartElement()) {
         const QString name = reader.name().toString();
         if (names.contains(name) && !out.contains(name))
             out.insert(name, reader.readElementText(QXmlStreamReader::IncludeChildElements));
+        else if (type && name == QLatin1String("type") && type->isNull())
+            *type = reader.readElementText(QXmlStreamReader::SkipChildElements);
         else
             reader.skipCurrentElement();
     }
@@ -149,6 +173,27 @@ bool Decode(ProtocolKind kind, const QByteArray &content, Fields *fields, bool o
     if (document.isEmpty())
         return false;
     return ParseDocument(kind, document, fields, oldLayout);
+}
+
+QString KindProblem(ProtocolKind kind, const QByteArray &content)
+{
+    if (content.size() > kMaxFileBytes)
+        return QStringLiteral("the file is larger than a protocol can be");
+    const QString document = TextScrambler::Unscramble(QString::fromLatin1(content));
+    Fields fields;
+    if (!document.isEmpty() && parseOldLayout(kind, document, &fields))
+        return QString(); // the old writer's layout names its type in its fixed start
+    QString root;
+    QString type;
+    if (document.isEmpty() || !depthWithin(document))
+        return QStringLiteral("the file is not a protocol document");
+    if (!parseStrict(kind, document, &fields, &root, &type))
+        return QStringLiteral("the file is not a protocol document");
+    if (root != QLatin1String("protocol"))
+        return QStringLiteral("the file's root element is <%1>, not <protocol>").arg(root);
+    if (type != typeText(kind))
+        return QStringLiteral("the file is of type \"%1\", not a %2 protocol").arg(type, typeText(kind));
+    return QString();
 }
 
 QString NameProblem(const QString &name)
@@ -300,7 +345,26 @@ CProtocolStore::Result CProtocolStore::Remove(const QString &name) const
         return fail(Error::NotFound, QStringLiteral("no protocol named \"%1\"").arg(name));
     if (!QFile::remove(FilePath(name)))
         return fail(Error::WriteFailed, QStringLiteral("cannot delete %1").arg(FilePath(name)));
-    return Result();
+    if (InUse() == name) {
+        setInUse(QString());
+        r.inUseCleared = true;
+    }
+    return r;
+}
+
+QString CProtocolStore::InUse() const
+{
+    const CLocalConfig *config = CLocalConfig::Instance();
+    return m_kind == ProtocolKind::Screen ? config->GetScreenProtocolName() : config->GetMatrixProtocolName();
+}
+
+void CProtocolStore::setInUse(const QString &name) const
+{
+    CLocalConfig *config = CLocalConfig::Instance();
+    if (m_kind == ProtocolKind::Screen)
+        config->SetScreenProtocolName(name);
+    else
+        config->SetMatrixProtocolName(name);
 }
 
 CProtocolStore::Result CProtocolStore::Export(const QString &name, const QString &folder) const
@@ -315,9 +379,13 @@ CProtocolStore::Result CProtocolStore::Export(const QString &name, const QString
         return fail(Error::Unreadable, QStringLiteral("cannot read %1").arg(FilePath(name)));
     if (!QFileInfo(folder).isDir())
         return fail(Error::WriteFailed, QStringLiteral("no folder %1").arg(folder));
-    // The old file there is replaced, as the export always did, but never left half-written.
+    // An export never replaces anything: the file there may be someone's only copy.
+    const QString target = folder + QLatin1Char('/') + name + Extension();
+    if (QFileInfo::exists(target))
+        return fail(Error::TargetExists,
+                    QStringLiteral("%1 exists already; it is not replaced").arg(QDir::cleanPath(target)));
     QString error;
-    if (!writeAtomically(folder + QLatin1Char('/') + name + Extension(), bytes, &error))
+    if (!writeAtomically(target, bytes, &error))
         return fail(Error::WriteFailed, error);
     return Result();
 }
@@ -337,6 +405,10 @@ CProtocolStore::Result CProtocolStore::Import(const QString &sourcePath, QString
     QByteArray bytes;
     if (!readSmallFile(sourcePath, &bytes))
         return fail(Error::Unreadable, QStringLiteral("cannot read %1").arg(sourcePath));
+    // Once in the folder it may become the protocol in use and be read at every start.
+    const QString problem = KindProblem(m_kind, bytes);
+    if (!problem.isEmpty())
+        return fail(Error::WrongKind, QStringLiteral("%1: %2").arg(sourcePath, problem));
     if (!QDir().mkpath(Folder()))
         return fail(Error::WriteFailed, QStringLiteral("cannot create %1").arg(Folder()));
     QString error;
@@ -351,16 +423,24 @@ CProtocolStore::Result CProtocolStore::Confirm(const QString &name, const QStrin
                                                const Fields &fields) const
 {
     const QString n = name.trimmed();
+    // A changed name must not land on another protocol: that one would be lost without a word.
+    if (n != selected && NameProblem(n).isEmpty() && QFileInfo::exists(FilePath(n)))
+        return fail(Error::Exists,
+                    QStringLiteral("This agreement already exists, please confirm and save as"));
     Result r = Save(n, trimmed(fields));
     if (!r.ok())
         return r;
-    // A changed name renames: the file of the entry that was selected goes.
-    if (!selected.isEmpty() && selected != n && Exists(selected))
-        Remove(selected);
-    CLocalConfig *config = CLocalConfig::Instance();
-    const QString inUse =
-        m_kind == ProtocolKind::Screen ? config->GetScreenProtocolName() : config->GetMatrixProtocolName();
-    if (inUse == n)
+    const QString inUse = InUse();
+    // A changed name renames: the file of the entry that was selected goes, and the setting of
+    // the protocol in use follows it.
+    if (!selected.isEmpty() && selected != n && Exists(selected)) {
+        QFile::remove(FilePath(selected));
+        if (inUse == selected) {
+            setInUse(n);
+            r.inUseRenamed = true;
+        }
+    }
+    if (InUse() == n)
         r.reloaded = LoadIntoManager(n);
     return r;
 }

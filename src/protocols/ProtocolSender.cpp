@@ -104,7 +104,8 @@ void CProtocolSender::MatrixChange(int matrix, int input, int output, bool over)
 void CProtocolSender::MatrixAllConfig(int matrix, int input, int output)
 {
     if (matrixOn())
-        queueText(m_protocols->ExpandMatrixAll(matrix, input, mapOutput(output)));
+        // Output 0 stands for every output here; mapping it would send to one port instead.
+        queueText(m_protocols->ExpandMatrixAll(matrix, input, output == 0 ? 0 : mapOutput(output)));
 }
 
 void CProtocolSender::MatrixClearOne(int matrix, int output)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace DataFolder {
 
@@ -93,6 +94,12 @@ QStringList StripDataDirArgument(const QStringList &arguments)
         out << a;
     }
     return out;
+}
+
+bool IsWritable(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.write-probe-XXXXXX"));
+    return probe.open();
 }
 
 } // namespace DataFolder

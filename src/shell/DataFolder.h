@@ -17,6 +17,9 @@ QString Resolve(const QStringList &arguments);
 bool Enter(const QString &folder, QString *error = nullptr);
 // Copies every built-in default file that is missing below folder; returns how many.
 int Seed(const QString &folder);
+// True when a file can be created in the folder (tried, not guessed from permission bits,
+// which say nothing for root or a read-only mount).
+bool IsWritable(const QString &folder);
 // Removes "--data-dir DIR" / "--data-dir=DIR" from an argument list.
 QStringList StripDataDirArgument(const QStringList &arguments);
 

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace Language {
@@ -44,6 +45,15 @@ int Apply(const QString &locale)
         } else {
             delete t;
         }
+    }
+    // Qt's own texts (standard buttons, context menus of edits and the file dialog), where the
+    // installation has them; a missing catalogue leaves them in English.
+    auto *qt = new QTranslator;
+    if (qt->load(QStringLiteral("qt_") + locale, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        installed().append(qt);
+    } else {
+        delete qt;
     }
     return static_cast<int>(installed().size());
 }

@@ -194,12 +194,13 @@ QString HelpEntryText(HelpEntry e)
     return QString();
 }
 
-QString ManualUrl(const QString &folder, bool processorMode, bool english)
+QUrl ManualUrl(const QString &folder, bool processorMode, bool english)
 {
     QString name = processorMode ? QStringLiteral("ProcesserHelp") : QStringLiteral("MixHelp");
     if (english)
         name += QStringLiteral("Eng");
-    return QStringLiteral("file:///") + folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    // A local path, not URL text: "#" or "%25" in a folder name stays part of the name.
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + name + QStringLiteral(".pdf"));
 }
 
 bool IsSupported(Control button, const QString &factory)

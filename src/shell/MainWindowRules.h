@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 // What the main window shows, as plain state so every rule is testable without widgets.
 // The window applies ToolbarState::isVisible() to its controls after each event.
@@ -89,8 +90,8 @@ enum class HelpEntry {
 QList<HelpEntry> HelpMenu(bool processorMode, bool connected, bool maintenanceUnlocked);
 QString HelpEntryText(HelpEntry e);
 
-// "file:///" + folder + "/ProcesserHelp.pdf" and the like.
-QString ManualUrl(const QString &folder, bool processorMode, bool english);
+// The file folder + "/ProcesserHelp.pdf" and the like, as a local-file URL.
+QUrl ManualUrl(const QString &folder, bool processorMode, bool english);
 
 // Manufacturer support of the screen-maintenance buttons by the loaded protocol's factory.
 bool IsSupported(Control button, const QString &factory);

@@ -49,7 +49,7 @@ bool Verify(const QString &password, const QString &storedHash)
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     // Bounded so a tampered settings file cannot make the login hang.
-    if (!ok || iterations < 1 || iterations > 10000000)
+    if (!ok || iterations < 1 || iterations > kMaxIterations)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[3].toLatin1());

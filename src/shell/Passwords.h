@@ -7,6 +7,9 @@
 namespace Passwords {
 
 constexpr int kIterations = 20000;
+// The most iterations a stored hash may name. A tampered file could otherwise make every login
+// derive for seconds; 50,000 verify in about 0.1 s on a quiet machine here (bench_passwords).
+constexpr int kMaxIterations = 50000;
 
 QString Hash(const QString &password);
 QString HashWithSalt(const QString &password, const QByteArray &salt, int iterations);

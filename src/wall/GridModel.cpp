@@ -364,7 +364,8 @@ Calls GridModel::Drop(const QPoint &p, const QString &source)
 
 Calls GridModel::DragArea(int areaId, const QPoint &from, const QPoint &to)
 {
-    if (from == to)
+    // A hand that shakes by a pixel while clicking must not collapse a join into one screen.
+    if ((to - from).manhattanLength() <= kClickDistance)
         return {};
     const Area *dragged = AreaById(areaId);
     if (!dragged)

@@ -159,8 +159,10 @@ public:
     // A source dropped at p: one screen switched and joined alone; empty when p is on no cell.
     Calls Drop(const QPoint &p, const QString &source);
     // The area with areaId dragged from one point to another: the covered screens switched
-    // one by one (over flag on the last only), then joined. Nothing when from == to.
+    // one by one (over flag on the last only), then joined. Nothing for a click (see below).
+    // A release within kClickDistance pixels of the press is a click and changes nothing.
     Calls DragArea(int areaId, const QPoint &from, const QPoint &to);
+    static constexpr int kClickDistance = 4;
     // Configure mode: the one configured area between the two points; nothing is sent.
     void ConfigureArea(const QPoint &from, const QPoint &to, const QString &caption);
     // Corner cells of the configured area (the last area made), if there is one.

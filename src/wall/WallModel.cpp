@@ -46,8 +46,8 @@ void WallModel::SetScreenGrid(int rows, int columns, const QSize &widget)
 {
     // A grid of no screens or a widget narrower than its columns would divide by zero below;
     // a grid larger than any wall would only exhaust memory.
-    m_rows = std::clamp(rows, 1, kMaxSide);
-    m_columns = std::clamp(columns, 1, kMaxSide);
+    m_rows = std::clamp(rows, 1, kMaxWallSide);
+    m_columns = std::clamp(columns, 1, kMaxWallSide);
     m_cellW = std::max(1, widget.width() / m_columns);
     m_cellH = std::max(1, widget.height() / m_rows);
     m_screens.clear();
@@ -122,15 +122,15 @@ QVector<int> WallModel::CoveredScreens(const QRect &r) const
     return out;
 }
 
-bool WallModel::LayerFull(const QRect &r, int stopAt) const
+bool WallModel::LayerFull(const QRect &r, int except) const
 {
+    // A screen shows at most two windows whatever their order, so windows above the moving one
+    // count as much as those below it.
     const QVector<int> screens = CoveredScreens(r);
     for (int s : screens) {
         int count = 0;
         for (const WindowRecord &w : m_stack) {
-            if (w.number == stopAt)
-                break;
-            if (w.covered.contains(s) && ++count >= 2)
+            if (w.number != except && w.covered.contains(s) && ++count >= 2)
                 return true;
         }
     }
@@ -366,6 +366,10 @@ Result WallModel::Tile(int number)
     const QRect target(first->rect.topLeft(), last->rect.bottomRight());
     if (target == c)
         return res;
+    if (LayerFull(target, number)) {
+        res.toast = TextLayerFull();
+        return res;
+    }
     w.restoreRect = c;
     w.geometry = target;
     w.restoreVisible = true;
@@ -405,6 +409,10 @@ Result WallModel::Restore(int number)
     res.changed = w.restoreVisible;
     w.restoreVisible = false;
     if (w.restoreRect.width() > 0) {
+        if (LayerFull(w.restoreRect, number)) {
+            res.toast = TextLayerFull();
+            return res;
+        }
         w.geometry = w.restoreRect;
         sendGeometry(i, res);
     }
@@ -423,19 +431,36 @@ Result WallModel::DoubleClick(int number)
     return Result();
 }
 
+QRect WallModel::BoundToWall(const QRect &wallRect) const
+{
+    const int wallW = std::max(1, m_wallW);
+    const int wallH = std::max(1, m_wallH);
+    const int w = std::clamp(wallRect.width(), 1, wallW);
+    const int h = std::clamp(wallRect.height(), 1, wallH);
+    const int x = std::clamp(wallRect.x(), 0, wallW - w);
+    const int y = std::clamp(wallRect.y(), 0, wallH - h);
+    return QRect(x, y, w, h);
+}
+
 Result WallModel::FrameChange(int number, const QRect &wallRect)
 {
     Result res;
     const int i = indexOf(number);
     if (i < 0)
         return res;
+    const QRect bounded = BoundToWall(wallRect);
+    const QRect canvas = WallToCanvasPlain(bounded);
+    res.window = number;
+    if (LayerFull(canvas, number)) {
+        res.toast = TextLayerFull();
+        return res;
+    }
     WindowRecord &w = m_stack[i];
-    w.geometry = WallToCanvasPlain(wallRect);
-    w.wallRect = wallRect;
-    res.commands.append(movCommand(w, wallRect));
+    w.geometry = canvas;
+    w.wallRect = bounded;
+    res.commands.append(movCommand(w, bounded));
     w.covered = CoveredScreens(w.geometry);
     res.changed = true;
-    res.window = number;
     return res;
 }
 

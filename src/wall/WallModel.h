@@ -15,8 +15,10 @@
 namespace Wall {
 
 constexpr int kMaxWindows = 64;
-// Rows and columns of the screen grid.
-constexpr int kMaxSide = 64;
+// Rows and columns of a screen group, on the canvas and in the wall setup alike.
+constexpr int kMaxWallSide = 64;
+// One screen's size in pixels, as the wall setup accepts it.
+constexpr int kMaxScreenPixels = 16384;
 // A window edge this close to a cell edge (or closer) snaps onto it after a move.
 constexpr int kSnapDistance = 10;
 
@@ -92,9 +94,9 @@ public:
 
     const ScreenCell *ScreenAt(const QPoint &p) const;
     QVector<int> CoveredScreens(const QRect &r) const;
-    // True when some screen under r already shows two windows, counting the stack from the
-    // bottom up to (not including) window stopAt; -1 counts every window.
-    bool LayerFull(const QRect &r, int stopAt) const;
+    // True when some screen under r already shows two windows, counting every window on it
+    // except window `except` (the one being moved; -1 for a new window).
+    bool LayerFull(const QRect &r, int except) const;
     // Lowest free window number, 0 when all 64 are taken.
     int LowestFreeNumber() const;
 
@@ -114,7 +116,9 @@ public:
     Result Full(int number);
     Result Restore(int number);
     Result DoubleClick(int number);
+    // The trimmer's rectangle in wall pixels; kept at least 1 x 1 and inside the wall.
     Result FrameChange(int number, const QRect &wallRect);
+    QRect BoundToWall(const QRect &wallRect) const;
 
     // From the processor; they send nothing.
     bool AddSynced(int number, const DropSource &src, const QRect &wallRect);

@@ -175,6 +175,95 @@ private slots:
         QCOMPARE(c->GetRemark(QStringLiteral("HDMI1")), QString());
     }
 
+    void textKeysKeepTheirCommas()
+    {
+        writeFile("[Company]\nContent=Wall, Console\n[Program]\nName=a,b\n[YuAn]\n1=x, y\n"
+                  "[Remark]\nHDMI1=one, two\n[Mix_Protocol]\nName=\"P, Q\"\n");
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetCompany(), QStringLiteral("Wall, Console"));
+        QCOMPARE(c->GetProgramName(), QStringLiteral("a,b"));
+        QCOMPARE(c->GetPlanNames().value(1), QStringLiteral("x, y"));
+        QCOMPARE(c->GetRemark(QStringLiteral("HDMI1")), QStringLiteral("one, two"));
+        QCOMPARE(c->GetScreenProtocolName(), QStringLiteral("P, Q"));
+        // What the store writes itself reads back the same.
+        c->SetNetIP(QStringLiteral("1, 2"));
+        c->SetRemark(QStringLiteral("VGA1"), QStringLiteral("left, right"));
+        c = reload();
+        QCOMPARE(c->GetNetIP(), QStringLiteral("1, 2"));
+        QCOMPARE(c->GetRemark(QStringLiteral("VGA1")), QStringLiteral("left, right"));
+    }
+
+    void textOutsideAsciiIsWrittenEscaped()
+    {
+        // Existing files hold such text as \xHHHH escapes; what the store writes keeps that form.
+        writeFile("[Program]\nName=\\x5927\\x5385\n");
+        CLocalConfig *c = reload();
+        QCOMPARE(c->GetProgramName(), QStringLiteral("大厅"));
+        c->SetScreenProtocolName(QStringLiteral("屏幕1a"));
+        c->SetRemark(QStringLiteral("HDMI2"), QStringLiteral("摄像机 B"));
+        QFile f(CLocalConfig::FileName());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (char b : bytes)
+            QVERIFY2(uchar(b) < 0x80, bytes.constData());
+        QVERIFY2(bytes.contains("\\x5c4f\\x5e55\\x31\\x61"), bytes.constData());
+        c = reload();
+        QCOMPARE(c->GetProgramName(), QStringLiteral("大厅"));
+        QCOMPARE(c->GetScreenProtocolName(), QStringLiteral("屏幕1a"));
+        QCOMPARE(c->GetRemark(QStringLiteral("HDMI2")), QStringLiteral("摄像机 B"));
+    }
+
+    void failedWriteIsReported()
+    {
+        // Something that cannot be replaced by a file stands where the settings file goes.
+        CLocalConfig *c = reload();
+        QVERIFY(QDir().mkdir(CLocalConfig::FileName()));
+        QStringList told;
+        CLocalConfig::SetWriteFailureHandler([&](const QString &why) { told << why; });
+        auto unset = qScopeGuard([] { CLocalConfig::SetWriteFailureHandler(nullptr); });
+        c->SetNetPort(2323);
+        QVERIFY(!c->LastWriteError().isEmpty());
+        QCOMPARE(told.size(), 1);
+        QVERIFY(told.first().contains(CLocalConfig::FileName()));
+        c->SetReferenceHash(1, QStringLiteral("x"));
+        QCOMPARE(told.size(), 2);
+        QVERIFY(QDir().rmdir(CLocalConfig::FileName()));
+        c->SetNetPort(2323);
+        QVERIFY(c->LastWriteError().isEmpty());
+        QCOMPARE(told.size(), 2);
+    }
+
+    void damagedFileIsKeptAndReported_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a NUL") << QByteArray("[Net]\nPort=8000\n\0\0\0", 19);
+        QByteArray noise;
+        quint32 x = 12345;
+        for (int i = 0; i < 600; ++i) {
+            x = x * 1103515245u + 12345u;
+            noise += char(x >> 16);
+        }
+        QTest::newRow("random bytes") << noise;
+    }
+    void damagedFileIsKeptAndReported()
+    {
+        QFETCH(QByteArray, content);
+        writeFile(content);
+        CLocalConfig *c = reload();
+        QVERIFY(!c->LoadProblem().isEmpty());
+        const QStringList copies = QDir().entryList({QStringLiteral("LocalConfig.ini.bad-*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QVERIFY(c->LoadProblem().contains(copies.first()));
+        QFile kept(copies.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        QCOMPARE(c->GetWallRow(CLocalConfig::WallMain), 4);
+
+        // A sound file says nothing.
+        writeFile("[Net]\nPort=8000\n");
+        QVERIFY(reload()->LoadProblem().isEmpty());
+    }
+
     void allEntriesMarkDefaults()
     {
         CLocalConfig *c = reload();

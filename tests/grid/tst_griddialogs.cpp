@@ -419,6 +419,79 @@ private slots:
         QCOMPARE(dlg.IsChanged(), changed);
     }
 
+    void mixSetOffersTheWholeRange()
+    {
+        // A wall larger than 15 screens a side shows as it is; an untouched confirm keeps it.
+        writeConfig("[Mix_Main]\nOpen=1\nRow=20\nCol=64\n[Mix_Left]\nRow=99\nCol=0\n");
+        reload();
+        CWndMixSet dlg;
+        dlg.Refresh();
+        QCOMPARE(dlg.RowCombo(CLocalConfig::WallMain)->count(), 64);
+        QCOMPARE(dlg.RowCombo(CLocalConfig::WallMain)->currentText(), QStringLiteral("20 row"));
+        QCOMPARE(dlg.ColCombo(CLocalConfig::WallMain)->currentText(), QStringLiteral("64 col"));
+        // Values outside any wall show their nearest entry rather than none.
+        QCOMPARE(dlg.RowCombo(CLocalConfig::WallLeft)->currentText(), QStringLiteral("64 row"));
+        QCOMPARE(dlg.ColCombo(CLocalConfig::WallLeft)->currentText(), QStringLiteral("1 col"));
+        dlg.ConfirmButton()->click();
+        QVERIFY(!dlg.IsChanged());
+        CLocalConfig *cfg = reload();
+        QCOMPARE(cfg->GetWallRow(CLocalConfig::WallMain), 20);
+        QCOMPARE(cfg->GetWallCol(CLocalConfig::WallMain), 64);
+    }
+
+    void mixSetRefusesABadScreenSize_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("emptied width") << ""
+                                       << "1080";
+        QTest::newRow("zero height") << "1920"
+                                     << "0";
+        QTest::newRow("too wide") << "16385"
+                                  << "1080";
+        QTest::newRow("not a number") << "19x0"
+                                      << "1080";
+    }
+    void mixSetRefusesABadScreenSize()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        CWndMixSet dlg;
+        dlg.Refresh();
+        dlg.show();
+        dlg.WidthEdit()->setText(width);
+        dlg.HeightEdit()->setText(height);
+        QSignalSpy confirmed(&dlg, &CWndMixSet::SigConfirm);
+        dlg.ConfirmButton()->click();
+        QCOMPARE(confirmed.count(), 0);
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(toastText(), QStringLiteral("The screen size must be 1 to 16384 pixels"));
+        CLocalConfig *cfg = reload();
+        QCOMPARE(cfg->GetScreenWidth(), 1920);
+        QCOMPARE(cfg->GetScreenHeight(), 1080);
+    }
+
+    void wallSetupKeepsTheMatrixSettings()
+    {
+        // Control system with screens of their own protocol: confirming the wall setup confirms
+        // the matrix dialog, which was never opened. The stored inputs must survive that.
+        seedProtocols();
+        writeConfig("[Matrix_VGA]\nOpen=1\nInput=8\nOutput=4\n[Matrix_HDMI]\nOpen=1\nInput=16\nOutput=9\n");
+        CLocalConfig *cfg = reload();
+        CProtocolMgr::Instance()->SetScreenFactory(QStringLiteral("NEV"));
+        CWndMatrixSet matrix;
+        QObject::connect(&matrix, &CCommonDialog::SigConfirm, &matrix,
+                         [&] { MatrixInputs::Store(matrix.Settings(), CLocalConfig::Instance()); });
+        QVERIFY(GridActions::ConfirmFirstMatrixProtocol(&matrix));
+        cfg = reload();
+        QCOMPARE(cfg->GetMatrixOpen(CLocalConfig::MatrixVGA), 1);
+        QCOMPARE(cfg->GetMatrixInput(CLocalConfig::MatrixVGA), 8);
+        QCOMPARE(cfg->GetMatrixOutput(CLocalConfig::MatrixVGA), 4);
+        QCOMPARE(cfg->GetMatrixInput(CLocalConfig::MatrixHDMI), 16);
+        QCOMPARE(cfg->GetMatrixOutput(CLocalConfig::MatrixHDMI), 9);
+        QCOMPARE(cfg->GetMatrixProtocolName(), QStringLiteral("TextMatrix"));
+    }
+
     void mixSetImport()
     {
         seedProtocols();
@@ -644,7 +717,7 @@ private slots:
         QCOMPARE(dlg->Items().size(), 1);
         QCOMPARE(dlg->Content()->height(), CPortItem::kRowHeight);
         const QList<QPair<QString, QString>> rows = {{"3", "5"},  {" 3 ", "6"}, {"4", ""},
-                                                     {"70", "9"}, {"", "8"},    {"x", "11"}};
+                                                     {"70", "9"}, {"", "8"},    {"0", "11"}};
         for (const auto &r : rows) {
             dlg->AddButton()->click();
             dlg->Items().last()->KeyEdit()->setText(r.first);
@@ -654,7 +727,7 @@ private slots:
         dlg->ConfirmButton()->click();
         QVERIFY(!dlg->isVisible());
 
-        // During the run: upper duplicate wins, empty value dropped, 70 kept, "x" reads as 0.
+        // During the run: upper duplicate wins, empty value dropped, 70 kept.
         const QMap<int, int> run = {{0, 11}, {2, 7}, {3, 5}, {70, 9}};
         QCOMPARE(cfg->GetAllPortMappings(), run);
         // After a restart only keys 0 to 63 come back.
@@ -700,6 +773,43 @@ private slots:
         QCOMPARE(mapping.AddButton()->text(), QStringLiteral("增加映射"));
     }
 
+    void portMappingRefusesAFieldThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("letters as port") << "3"
+                                         << "x"
+                                         << "Row 2: \"x\" is not a port number";
+        QTest::newRow("letters as screen") << "x1"
+                                           << "4"
+                                           << "Row 2: \"x1\" is not a port number";
+        QTest::newRow("negative port") << "3"
+                                       << "-7"
+                                       << "Row 2: \"-7\" is not a port number";
+    }
+    void portMappingRefusesAFieldThatIsNoNumber()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, toast);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        cfg->SetPortMapping(2, 7);
+        CWndPortMapping dlg;
+        dlg.Rebuild();
+        dlg.show();
+        dlg.AddButton()->click();
+        dlg.Items().last()->KeyEdit()->setText(key);
+        dlg.Items().last()->ValueEdit()->setText(value);
+        dlg.ConfirmButton()->click();
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(toastText(), toast);
+        cfg = reload();
+        QCOMPARE(cfg->GetPortMapping(2), 7);
+        QCOMPARE(cfg->GetPortMapping(0), -1);
+        QCOMPARE(cfg->GetPortMapping(3), -1);
+    }
+
     void portItemFields_data()
     {
         QTest::addColumn<QString>("text");
@@ -707,8 +817,10 @@ private slots:
         QTest::newRow("empty") << "" << -1;
         QTest::newRow("blanks") << "   " << -1;
         QTest::newRow("number") << " 12 " << 12;
-        QTest::newRow("not a number") << "abc" << 0;
-        QTest::newRow("hex is not decimal") << "0x10" << 0;
+        QTest::newRow("not a number") << "abc" << int(CPortItem::kNotANumber);
+        QTest::newRow("hex is not decimal") << "0x10" << int(CPortItem::kNotANumber);
+        QTest::newRow("below -1") << "-3" << int(CPortItem::kNotANumber);
+        QTest::newRow("-1 is no mapping") << "-1" << -1;
     }
     void portItemFields()
     {

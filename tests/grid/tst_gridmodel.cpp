@@ -184,14 +184,28 @@ private slots:
         QVERIFY(!m.AreaById(dragged));
     }
 
-    void pressAndReleaseAtOnePointChangesNothing()
+    void pressAndReleaseCloseTogetherIsAClick_data()
     {
+        QTest::addColumn<QPoint>("release");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("same point") << QPoint(99, 99) << true;
+        QTest::newRow("one pixel of jitter") << QPoint(100, 99) << true;
+        QTest::newRow("a few pixels") << QPoint(101, 101) << true;
+        QTest::newRow("a real drag") << QPoint(130, 99) << false;
+    }
+    void pressAndReleaseCloseTogetherIsAClick()
+    {
+        // A 2 x 2 join pressed on its corner screen: a shaky click must leave the join whole.
+        QFETCH(QPoint, release);
+        QFETCH(bool, click);
         Grid::GridModel m = grid(2, 4);
         m.Drop(QPoint(50, 50), QStringLiteral("HDMI2"));
+        QVERIFY(!m.DragArea(m.Areas()[0].id, QPoint(50, 50), QPoint(150, 150)).isEmpty());
         const Grid::Area before = m.Areas()[0];
-        QVERIFY(m.DragArea(before.id, QPoint(60, 60), QPoint(60, 60)).isEmpty());
+        QCOMPARE(before.screens.size(), 4);
+        QCOMPARE(m.DragArea(before.id, QPoint(99, 99), release).isEmpty(), click);
         QCOMPARE(m.Areas().size(), 1);
-        QCOMPARE(m.Areas()[0].id, before.id);
+        QCOMPARE(m.Areas()[0].id == before.id, click);
     }
 
     void fullAndSingleScreens_data()

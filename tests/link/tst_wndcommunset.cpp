@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -120,6 +121,63 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(cfg()->GetCmdDelay(), 150); // nothing stored
         QCOMPARE(cfg()->GetNetIP(), QStringLiteral("192.168.1.192"));
+    }
+
+    void rateOutsideTheListIsKept()
+    {
+        QSettings(CLocalConfig::FileName(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Sercial/ProcessorCBR"), 14400);
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        CWndCommunSet dlg;
+        dlg.SetDeviceMode(1);
+        dlg.Fill();
+        QCOMPARE(dlg.BaudList()->currentText(), QStringLiteral("14400"));
+        dlg.SlotConfirmClk();
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(cfg()->GetBaudRate(1), 14400);
+    }
+
+    void serialSettingsSaveWithoutAnAddress()
+    {
+        cfg()->SetNetIP(QString());
+        CWndCommunSet dlg;
+        dlg.SetDeviceMode(0);
+        dlg.Fill();
+        dlg.show();
+        dlg.SerialRadio()->setChecked(true);
+        dlg.PortList()->setEditText(QStringLiteral("/dev/ttyS3"));
+        dlg.BaudList()->setCurrentText(QStringLiteral("38400"));
+        QSignalSpy confirmed(&dlg, &CCommonDialog::SigConfirm);
+        dlg.SlotConfirmClk();
+        QCOMPARE(confirmed.count(), 1);
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(cfg()->GetSerialOpen(), 1);
+        QCOMPARE(cfg()->GetSerialName(), QStringLiteral("/dev/ttyS3"));
+        QCOMPARE(cfg()->GetBaudRate(0), 38400);
+        QCOMPARE(cfg()->GetNetIP(), QString()); // the empty address is neither checked nor changed
+    }
+
+    void cancelShowsTheStoredTransportAgain()
+    {
+        cfg()->SetSerialOpen(1);
+        CWndCommunSet dlg;
+        dlg.Fill();
+        dlg.show();
+        QVERIFY(dlg.SerialRadio()->isChecked());
+        dlg.NetRadio()->setChecked(true);
+        dlg.SlotCloseClk();
+        dlg.Fill();
+        QVERIFY(dlg.SerialRadio()->isChecked());
+        QVERIFY(!dlg.NetRadio()->isChecked());
+        // And the other way round, with neither stored.
+        cfg()->SetSerialOpen(0);
+        dlg.SerialRadio()->setChecked(true);
+        dlg.Fill();
+        QVERIFY(!dlg.SerialRadio()->isChecked());
+        QVERIFY(!dlg.NetRadio()->isChecked());
     }
 
     void addressRules()

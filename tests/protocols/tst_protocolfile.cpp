@@ -290,6 +290,122 @@ private slots:
         CLocalConfig::Instance()->SetScreenProtocolName(QString());
     }
 
+    void confirmNeverLandsOnAnotherProtocol_data()
+    {
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("rename onto another") << "Old";
+        QTest::newRow("new entry with a taken name") << "";
+    }
+    void confirmNeverLandsOnAnotherProtocol()
+    {
+        QFETCH(QString, selected);
+        const CProtocolStore store(ProtocolKind::Screen, m_base);
+        QVERIFY(store.Save(QStringLiteral("Old"), screenFields()).ok());
+        QVERIFY(store.Save(QStringLiteral("Other"), {{"factory", "NEV"}}).ok());
+        const QByteArray other = readAll(store.FilePath(QStringLiteral("Other")));
+        const CProtocolStore::Result r = store.Confirm(QStringLiteral(" Other"), selected, screenFields());
+        QCOMPARE(r.error, CProtocolStore::Error::Exists);
+        QCOMPARE(readAll(store.FilePath(QStringLiteral("Other"))), other);
+        QCOMPARE(store.List(), (QStringList {"Old", "Other"}));
+    }
+
+    void protocolInUseFollowsRenameAndDelete_data()
+    {
+        QTest::addColumn<ProtocolKind>("kind");
+        QTest::newRow("screen") << ProtocolKind::Screen;
+        QTest::newRow("matrix") << ProtocolKind::Matrix;
+    }
+    void protocolInUseFollowsRenameAndDelete()
+    {
+        QFETCH(ProtocolKind, kind);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        auto inUse = [&] {
+            return kind == ProtocolKind::Screen ? cfg->GetScreenProtocolName() : cfg->GetMatrixProtocolName();
+        };
+        const CProtocolStore store(kind, m_base);
+        QVERIFY(store.Save(QStringLiteral("A"), {{"factory", "F"}}).ok());
+        QVERIFY(store.Save(QStringLiteral("B"), {{"factory", "G"}}).ok());
+        if (kind == ProtocolKind::Screen)
+            cfg->SetScreenProtocolName(QStringLiteral("A"));
+        else
+            cfg->SetMatrixProtocolName(QStringLiteral("A"));
+
+        // Renaming another protocol leaves the setting alone; renaming the one in use follows it.
+        CProtocolStore::Result r =
+            store.Confirm(QStringLiteral("B2"), QStringLiteral("B"), {{"factory", "G"}});
+        QVERIFY(r.ok() && !r.inUseRenamed);
+        QCOMPARE(inUse(), QStringLiteral("A"));
+        r = store.Confirm(QStringLiteral("A2"), QStringLiteral("A"), {{"factory", "F"}});
+        QVERIFY(r.ok() && r.inUseRenamed && r.reloaded);
+        QCOMPARE(inUse(), QStringLiteral("A2"));
+        CLocalConfig::Release();
+        cfg = CLocalConfig::Instance();
+        cfg->LoadConfig();
+        QCOMPARE(inUse(), QStringLiteral("A2"));
+
+        // Deleting another protocol keeps the setting; deleting the one in use clears it.
+        r = store.Remove(QStringLiteral("B2"));
+        QVERIFY(r.ok() && !r.inUseCleared);
+        QCOMPARE(inUse(), QStringLiteral("A2"));
+        r = store.Remove(QStringLiteral("A2"));
+        QVERIFY(r.ok() && r.inUseCleared);
+        QCOMPARE(inUse(), QString());
+    }
+
+    void deepOrForeignFilesAreRefused_data()
+    {
+        QTest::addColumn<ProtocolKind>("kind");
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("imported");
+        QString deep = QStringLiteral("<?xml version=\"1.0\"?><protocol><type>screen</type><factory>");
+        deep += QStringLiteral("<a>").repeated(60000) + QStringLiteral("</a>").repeated(60000);
+        deep += QStringLiteral("</factory></protocol>");
+        QTest::newRow("nested 60,000 deep") << ProtocolKind::Screen << deep << false;
+        QTest::newRow("another root")
+            << ProtocolKind::Screen << "<plan><type>screen</type><factory>X</factory></plan>" << false;
+        QTest::newRow("matrix file as a screen protocol")
+            << ProtocolKind::Screen << "<protocol><type>matrix</type><factory>X</factory></protocol>"
+            << false;
+        QTest::newRow("no type") << ProtocolKind::Matrix << "<protocol><factory>X</factory></protocol>"
+                                 << false;
+        QTest::newRow("not XML") << ProtocolKind::Matrix << "just some text" << false;
+        QTest::newRow("a screen protocol")
+            << ProtocolKind::Screen << "<protocol><type>screen</type><factory>X</factory></protocol>" << true;
+        QTest::newRow("a matrix protocol")
+            << ProtocolKind::Matrix << "<protocol><type>matrix</type><factory>X</factory></protocol>" << true;
+    }
+    void deepOrForeignFilesAreRefused()
+    {
+        QFETCH(ProtocolKind, kind);
+        QFETCH(QString, document);
+        QFETCH(bool, imported);
+        const QByteArray content = TextScrambler::Scramble(document).toLatin1();
+        QVERIFY(content.size() < ProtocolFile::kMaxFileBytes);
+        // Reading never crashes, whatever the file holds.
+        Fields fields;
+        ProtocolFile::Decode(kind, content, &fields);
+        const QString outside = m_base + "/outside/P.data";
+        writeAll(outside, content);
+        const CProtocolStore store(kind, m_base);
+        const CProtocolStore::Result r = store.Import(outside);
+        QCOMPARE(r.ok(), imported);
+        QCOMPARE(store.List().size(), imported ? 1 : 0);
+        if (!imported)
+            QCOMPARE(r.error, CProtocolStore::Error::WrongKind);
+    }
+
+    void deepFileInTheFolderLoadsNothing()
+    {
+        QString deep = QStringLiteral("<protocol><type>screen</type><factory>");
+        deep += QStringLiteral("<a>").repeated(60000) + QStringLiteral("</a>").repeated(60000);
+        deep += QStringLiteral("</factory></protocol>");
+        const CProtocolStore store(ProtocolKind::Screen, m_base);
+        writeAll(store.FilePath(QStringLiteral("deep")), TextScrambler::Scramble(deep).toLatin1());
+        Fields fields;
+        QCOMPARE(store.Load(QStringLiteral("deep"), &fields).error, CProtocolStore::Error::Unreadable);
+        QVERIFY(!store.LoadIntoManager(QStringLiteral("deep")));
+    }
+
     void saveAsRefusesExistingName()
     {
         const CProtocolStore store(ProtocolKind::Matrix, m_base);
@@ -311,9 +427,12 @@ private slots:
         writeAll(store.FilePath(QStringLiteral("odd")), content);
         const QString target = m_base + "/usb";
         QVERIFY(QDir().mkpath(target));
-        writeAll(target + "/odd.data", "older export");
         QVERIFY(store.Export(QStringLiteral("odd"), target).ok());
         QCOMPARE(readAll(target + "/odd.data"), content);
+        // A file already at the target is never replaced.
+        writeAll(target + "/odd.data", "older export");
+        QCOMPARE(store.Export(QStringLiteral("odd"), target).error, CProtocolStore::Error::TargetExists);
+        QCOMPARE(readAll(target + "/odd.data"), QByteArray("older export"));
         QVERIFY(!store.Export(QStringLiteral("missing"), target).ok());
         QVERIFY(!store.Export(QStringLiteral("odd"), m_base + "/no-such-folder").ok());
     }
@@ -325,7 +444,8 @@ private slots:
         const QByteArray mine = readAll(store.FilePath(QStringLiteral("Kept")));
         const QString outside = m_base + "/outside";
         writeAll(outside + "/Kept.data", "theirs");
-        writeAll(outside + "/Fresh.data", "fresh");
+        const QByteArray fresh = ProtocolFile::Encode(ProtocolKind::Matrix, {{"factory", "fresh"}});
+        writeAll(outside + "/Fresh.data", fresh);
         writeAll(outside + "/.hidden.data", "hidden");
         writeAll(outside + "/notes.txt", "text");
 
@@ -334,7 +454,7 @@ private slots:
         QString name;
         QVERIFY(store.Import(outside + "/Fresh.data", &name).ok());
         QCOMPARE(name, QStringLiteral("Fresh"));
-        QCOMPARE(readAll(store.FilePath(QStringLiteral("Fresh"))), QByteArray("fresh"));
+        QCOMPARE(readAll(store.FilePath(QStringLiteral("Fresh"))), fresh);
         QVERIFY(!store.Import(outside + "/.hidden.data").ok());
         QVERIFY(!store.Import(outside + "/notes.txt").ok());
         QCOMPARE(store.List(), (QStringList {"Fresh", "Kept"}));

@@ -386,8 +386,11 @@ private slots:
                                        << "I05O09";
         QTest::newRow("change unmapped") << "change4"
                                          << "I05O04";
-        QTest::newRow("all") << "all0"
-                             << "A05O07";
+        // Output 0 of "all" means every output, not screen 0: the map never applies to it.
+        QTest::newRow("all outputs") << "all0"
+                                     << "A05O00";
+        QTest::newRow("all to one output") << "all3"
+                                           << "A05O09";
         QTest::newRow("clear one") << "clear3"
                                    << "C00O09";
         QTest::newRow("clear all") << "clearall"
@@ -417,6 +420,8 @@ private slots:
             sender.MatrixChange(0, 5, 4, false);
         else if (operation == "all0")
             sender.MatrixAllConfig(0, 5, 0);
+        else if (operation == "all3")
+            sender.MatrixAllConfig(0, 5, 3);
         else if (operation == "clear3")
             sender.MatrixClearOne(0, 3);
         else if (operation == "clearall")

@@ -2,6 +2,7 @@
 #include "protocols/ProtocolMgr.h"
 #include "protocols/ui/WndCustomMatrixProto.h"
 #include "protocols/ui/WndCustomProto.h"
+#include "shell/TextScrambler.h"
 #include "shell/ui/LucencyMsg.h"
 
 #include <QComboBox>
@@ -89,6 +90,89 @@ private slots:
         w.ProtoList()->setCurrentIndex(0);
         QCOMPARE(w.NameEdit()->text(), QString());
         QCOMPARE(w.FieldEdit("open_screen")->text(), QString());
+    }
+
+    void selectingAFileWithoutAnElementClearsItsEdit()
+    {
+        // A file of the old writer may lack elements; the previous protocol's text must not stay.
+        QFile partial(m_dir.filePath("Protocol/Partial.data"));
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write(TextScrambler::Scramble("<protocol><type>screen</type><factory>X</factory></protocol>")
+                          .toLatin1());
+        partial.close();
+        CWndCustomProto w;
+        w.RefillList();
+        w.ProtoList()->setCurrentText("Alpha");
+        QCOMPARE(w.FieldEdit("mix_screen")->text(), QStringLiteral("AA,1out"));
+        w.ProtoList()->setCurrentText("Partial");
+        QCOMPARE(w.FieldEdit("factory")->text(), QStringLiteral("X"));
+        QCOMPARE(w.FieldEdit("mix_screen")->text(), QString());
+        w.show();
+        QTest::mouseClick(w.Button(4), Qt::LeftButton);
+        ProtocolFile::Fields fields;
+        QVERIFY(CProtocolStore(ProtocolKind::Screen).Load("Partial", &fields).ok());
+        QCOMPARE(fields.value("mix_screen"), QString());
+    }
+
+    void renamingOntoAnotherIsRefused()
+    {
+        const QByteArray beta = readAll(m_dir.filePath("Protocol/Beta.data"));
+        CWndCustomProto w;
+        w.show();
+        w.ProtoList()->setCurrentText("Alpha");
+        w.NameEdit()->setText("Beta");
+        QTest::mouseClick(w.Button(4), Qt::LeftButton);
+        QCOMPARE(toast(), QStringLiteral("This agreement already exists, please confirm and save as"));
+        QVERIFY(w.isVisible());
+        QCOMPARE(readAll(m_dir.filePath("Protocol/Beta.data")), beta);
+        QCOMPARE(CProtocolStore(ProtocolKind::Screen).List(), (QStringList {"Alpha", "Beta"}));
+    }
+
+    void deletingTheProtocolInUseAsksFirst()
+    {
+        CLocalConfig::Instance()->SetScreenProtocolName("Beta");
+        CWndCustomProto w;
+        QStringList asked;
+        bool answer = false;
+        w.SetDeleteQuestion([&](const QString &q) {
+            asked << q;
+            return answer;
+        });
+        w.ProtoList()->setCurrentText("Beta");
+        QTest::mouseClick(w.Button(2), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.first().contains("Beta"));
+        QCOMPARE(CProtocolStore(ProtocolKind::Screen).List(), (QStringList {"Alpha", "Beta"}));
+        QCOMPARE(CLocalConfig::Instance()->GetScreenProtocolName(), QStringLiteral("Beta"));
+
+        answer = true;
+        w.ProtoList()->setCurrentText("Beta");
+        QTest::mouseClick(w.Button(2), Qt::LeftButton);
+        QCOMPARE(CProtocolStore(ProtocolKind::Screen).List(), QStringList {"Alpha"});
+        QCOMPARE(CLocalConfig::Instance()->GetScreenProtocolName(), QString());
+        QVERIFY(toast().startsWith("It has been detected that you have not configured the screen protocol"));
+
+        // Another protocol goes without a question.
+        w.ProtoList()->setCurrentText("Alpha");
+        QTest::mouseClick(w.Button(2), Qt::LeftButton);
+        QCOMPARE(asked.size(), 2);
+        QVERIFY(CProtocolStore(ProtocolKind::Screen).List().isEmpty());
+    }
+
+    void exportNeverReplacesAFile()
+    {
+        CWndCustomProto w;
+        w.ProtoList()->setCurrentText("Beta");
+        const QString target = m_dir.filePath("usb2");
+        QVERIFY(QDir().mkpath(target));
+        QFile old(target + "/Beta.data");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("someone's copy");
+        old.close();
+        w.ExportTo(target);
+        QCOMPARE(toast(),
+                 QStringLiteral("A file of this name is in that folder already; nothing was exported"));
+        QCOMPARE(readAll(target + "/Beta.data"), QByteArray("someone's copy"));
     }
 
     void confirmRenamesReloadsAndHides()

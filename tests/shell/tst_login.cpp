@@ -140,6 +140,26 @@ private slots:
         QCOMPARE(check()->text(), QStringLiteral("Rememb"));
     }
 
+    void qtsOwnTextsFollowTheLanguage()
+    {
+        // Standard buttons and the edits' context menus come from Qt's own catalogue.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+        QVERIFY(Language::Apply(QStringLiteral("zh_CN")) > 0);
+        auto back = qScopeGuard([] { Language::Apply(QStringLiteral("en")); });
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+    }
+
+    void companyLineIsShown()
+    {
+        QVERIFY(!child<QLabel>("LoginCompany")->isVisible());
+        QVERIFY(CLocalConfig::Instance()->WriteKeyText(QStringLiteral("Company/Content"),
+                                                       QStringLiteral("Acme Wall Systems, Ltd.")));
+        reloadConfig();
+        newLogin();
+        QVERIFY(child<QLabel>("LoginCompany")->isVisible());
+        QCOMPARE(child<QLabel>("LoginCompany")->text(), QStringLiteral("Acme Wall Systems, Ltd."));
+    }
+
     void emptyPasswordStopsBeforeTheMode()
     {
         combo()->setCurrentIndex(1);

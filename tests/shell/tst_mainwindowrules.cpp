@@ -165,9 +165,12 @@ private slots:
         QCOMPARE(HelpMenu(true, true, true),
                  (QList<H> {H::BoardVersion, H::FactoryReset, H::ResetRemarks, H::Separator} + common));
         QCOMPARE(ManualUrl(QStringLiteral("/data"), true, true),
-                 QStringLiteral("file:////data/ProcesserHelpEng.pdf"));
-        QCOMPARE(ManualUrl(QStringLiteral("/data"), false, false),
-                 QStringLiteral("file:////data/MixHelp.pdf"));
+                 QUrl(QStringLiteral("file:///data/ProcesserHelpEng.pdf")));
+        QCOMPARE(ManualUrl(QStringLiteral("/data"), false, false).toLocalFile(),
+                 QStringLiteral("/data/MixHelp.pdf"));
+        // Characters that mean something in URL text stay part of the folder's name.
+        QCOMPARE(ManualUrl(QStringLiteral("/opt/wall #2/100%25"), false, true).toLocalFile(),
+                 QStringLiteral("/opt/wall #2/100%25/MixHelpEng.pdf"));
     }
 
     void manufacturerSupport()

@@ -69,6 +69,29 @@ private slots:
         QVERIFY(Passwords::Verify(QStringLiteral("factory"), Passwords::DefaultReferenceHash(3)));
         QVERIFY(!Passwords::Verify(QStringLiteral("admin"), Passwords::DefaultReferenceHash(1)));
     }
+
+    void iterationsAreCapped_data()
+    {
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("at the cap") << Passwords::kMaxIterations << true;
+        QTest::newRow("one above") << Passwords::kMaxIterations + 1 << false;
+        QTest::newRow("a tampered file's ten million") << 10000000 << false;
+    }
+    void iterationsAreCapped()
+    {
+        // A correct hash, but one that would take too long to check, is refused unchecked.
+        QFETCH(int, iterations);
+        QFETCH(bool, accepted);
+        const QByteArray salt("0123456789abcdef");
+        const QString stored = iterations <= Passwords::kMaxIterations + 1
+                                   ? Passwords::HashWithSalt(QStringLiteral("pw"), salt, iterations)
+                                   : QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+                                         .arg(iterations)
+                                         .arg(QString::fromLatin1(salt.toBase64()),
+                                              QString::fromLatin1(QByteArray(32, 'k').toBase64()));
+        QCOMPARE(Passwords::Verify(QStringLiteral("pw"), stored), accepted);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTextScrambler)

@@ -11,6 +11,7 @@
 #include "wall/ui/MixCanvas.h"
 #include "wall/ui/MixGrid.h"
 #include "wall/ui/MixItem.h"
+#include "wall/ui/WndMixSet.h"
 #include "sim/SimHarness.h"
 
 #include <QAction>
@@ -294,6 +295,66 @@ private slots:
         QVERIFY(!texts().contains(QStringLiteral("允许维护配置")));
         m_main->SlotBtnDisconnectClicked();
         QVERIFY(!CMainFrame::Instance()->IsMaintenanceUnlocked());
+    }
+
+    void newScreenSizeReachesTheCanvasAtOnce()
+    {
+        disconnectIfNeeded();
+        m_main->ApplyMode(1);
+        CWndMixSet *dlg = m_main->MixSetDialog();
+        dlg->Refresh();
+        const QString oldWidth = dlg->WidthEdit()->text();
+        dlg->WidthEdit()->setText(QStringLiteral("1000"));
+        dlg->HeightEdit()->setText(QStringLiteral("500"));
+        dlg->ConfirmButton()->click();
+        QVERIFY(!dlg->IsChanged());
+        // The next window's coordinates come from the new size, not the one of the last resize.
+        const Wall::WallModel &model = m_main->Canvas()->Model();
+        QCOMPARE(model.CanvasToWall(model.Screens().first().rect).size(), QSize(1000, 500));
+        dlg->Refresh();
+        dlg->WidthEdit()->setText(oldWidth);
+        dlg->HeightEdit()->setText(QStringLiteral("1080"));
+        dlg->ConfirmButton()->click();
+    }
+
+    void erasingHelpEntriesAskFirst()
+    {
+        disconnectIfNeeded();
+        m_main->ApplyMode(1);
+        const QString record = m_dir.filePath(QStringLiteral("reset.jsonl"));
+        SimProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--record"), record});
+        cfg()->SetNetPort(sim.port());
+        m_main->SlotBtnConnectClicked();
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->IsConnected(), 5000);
+        QStringList asked;
+        bool answer = false;
+        m_main->SetLossQuestion([&](const QString &q) {
+            asked << q;
+            return answer;
+        });
+        auto unset = qScopeGuard([this] { m_main->SetLossQuestion(nullptr); });
+        auto trigger = [this](MainWindowRules::HelpEntry entry) {
+            for (QAction *a : m_main->BuildHelpMenu()->actions())
+                if (a->data().toInt() == int(entry) && !a->isSeparator())
+                    m_main->SlotMenuHelpClick(a);
+        };
+        cfg()->SetProcessorPlanName(2, QStringLiteral("Lobby"));
+        cfg()->SetRemark(QStringLiteral("ID_SIGNAL_1"), QStringLiteral("Camera"));
+
+        for (bool yes : {false, true}) {
+            answer = yes;
+            trigger(MainWindowRules::HelpEntry::FactoryReset);
+            trigger(MainWindowRules::HelpEntry::ResetRemarks);
+            QCOMPARE(cfg()->GetProcessorPlanNames().value(2), yes ? QString() : QStringLiteral("Lobby"));
+            QCOMPARE(cfg()->GetRemark(QStringLiteral("ID_SIGNAL_1")),
+                     yes ? QString() : QStringLiteral("Camera"));
+        }
+        QCOMPARE(asked.size(), 4);
+        QVERIFY(asked[0].contains(QStringLiteral("16")));
+        QVERIFY(asked[1].contains(QStringLiteral("备注")) || asked[1].contains(QStringLiteral("remark")));
+        // "<reset>" reached the processor once: after the answer yes.
+        QTRY_COMPARE_WITH_TIMEOUT(recordedCommands(record).count(QStringLiteral("<reset>")), 1, 5000);
+        m_main->SlotBtnDisconnectClicked();
     }
 
     void controlSystemShowsTheGridsAndWantsALink()

@@ -318,12 +318,17 @@ private slots:
         QCOMPARE(t->ValueLabel(2)->text(), QStringLiteral("WinWidth[ 1920 ]"));
         for (int i = 0; i < 3; ++i)
             t->MinusButton(2)->click();
-        t->MinusButton(0)->click();
+        t->PlusButton(0)->click();
         QVERIFY(sent().isEmpty());
         t->ConfirmButton()->click();
-        QCOMPARE(sent(), QStringList {QStringLiteral("<mov,1,3,131,-1,0,1917,1080>")});
+        QCOMPARE(sent(), QStringList {QStringLiteral("<mov,1,3,131,1,0,1917,1080>")});
         QVERIFY(t->isVisible());
-        QCOMPARE(item(1)->Record().wallRect, QRect(-1, 0, 1917, 1080));
+        QCOMPARE(item(1)->Record().wallRect, QRect(1, 0, 1917, 1080));
+        // A step off the wall's left edge is kept on the wall.
+        t->MinusButton(0)->click();
+        t->MinusButton(0)->click();
+        t->ConfirmButton()->click();
+        QCOMPARE(sent(), QStringList {QStringLiteral("<mov,1,3,131,0,0,1917,1080>")});
         t->CloseButton()->click();
         QVERIFY(!t->isVisible());
     }

@@ -117,7 +117,7 @@ private slots:
     {
         QTest::addColumn<QList<QRect>>("windows"); // wall rects, numbers 1.. in stack order
         QTest::addColumn<QRect>("probe");          // canvas pixels
-        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<int>("except");
         QTest::addColumn<bool>("full");
         const QRect s1(0, 0, 1920, 1080), s2(1920, 0, 1920, 1080), s12(0, 0, 3840, 1080);
         QTest::newRow("one window") << QList<QRect> {s1} << QRect(0, 0, 200, 150) << -1 << false;
@@ -125,9 +125,12 @@ private slots:
         QTest::newRow("two elsewhere") << QList<QRect> {s1, s1} << QRect(200, 0, 200, 150) << -1 << false;
         QTest::newRow("probe touches a full screen")
             << QList<QRect> {s1, s1} << QRect(150, 100, 200, 100) << -1 << true;
-        QTest::newRow("counts only below the stop")
+        QTest::newRow("the moving window does not count")
             << QList<QRect> {s1, s1} << QRect(0, 0, 200, 150) << 2 << false;
-        QTest::newRow("stop above both") << QList<QRect> {s1, s12, s2} << QRect(0, 0, 200, 150) << 3 << true;
+        QTest::newRow("moving the top window")
+            << QList<QRect> {s1, s12, s2} << QRect(0, 0, 200, 150) << 3 << true;
+        QTest::newRow("windows above the moving one count")
+            << QList<QRect> {s2, s1, s1} << QRect(0, 0, 200, 150) << 1 << true;
         QTest::newRow("each screen alone") << QList<QRect> {s1, s2} << QRect(0, 0, 400, 150) << -1 << false;
         QTest::newRow("last pixel row of a cell")
             << QList<QRect> {s2, s2} << QRect(0, 149, 201, 1) << -1 << true;
@@ -138,12 +141,12 @@ private slots:
     {
         QFETCH(QList<QRect>, windows);
         QFETCH(QRect, probe);
-        QFETCH(int, stopAt);
+        QFETCH(int, except);
         QFETCH(bool, full);
         WallModel m = wall();
         for (int i = 0; i < windows.size(); ++i)
             QVERIFY(m.AddSynced(i + 1, src(), windows[i]));
-        QCOMPARE(m.LayerFull(probe, stopAt), full);
+        QCOMPARE(m.LayerFull(probe, except), full);
     }
 
     void firstDropSendsScreenOfRowTwoColumnThree()
@@ -410,11 +413,91 @@ private slots:
     {
         WallModel m = wall();
         m.Drop(cellCentre(0, 0), src());
-        const QRect entered(13, -7, 1901, 1075);
+        const QRect entered(13, 7, 1901, 1075);
         QCOMPARE(m.FrameChange(1, entered).commands,
-                 QStringList {QStringLiteral("<mov,1,3,131,13,-7,1901,1075>")});
+                 QStringList {QStringLiteral("<mov,1,3,131,13,7,1901,1075>")});
         QCOMPARE(m.Find(1)->wallRect, entered);
         QCOMPARE(m.Find(1)->geometry, QRect(1, 0, 198, 149));
+    }
+
+    void frameChangeStaysOnTheWall_data()
+    {
+        // The wall is 7680 x 4320.
+        QTest::addColumn<QRect>("entered");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("negative width and zero height")
+            << QRect(0, 0, -1, 1079) << "<mov,1,3,131,0,0,1,1079>";
+        QTest::newRow("zero size") << QRect(100, 100, 0, 0) << "<mov,1,3,131,100,100,1,1>";
+        QTest::newRow("left of and above the wall")
+            << QRect(-50, -7, 1920, 1080) << "<mov,1,3,131,0,0,1920,1080>";
+        QTest::newRow("past the right edge")
+            << QRect(7000, 4000, 1920, 1080) << "<mov,1,3,131,5760,3240,1920,1080>";
+        QTest::newRow("larger than the wall") << QRect(5, 5, 9000, 9000) << "<mov,1,3,131,0,0,7680,4320>";
+    }
+    void frameChangeStaysOnTheWall()
+    {
+        QFETCH(QRect, entered);
+        QFETCH(QString, sent);
+        WallModel m = wall();
+        m.Drop(cellCentre(0, 0), src());
+        QCOMPARE(m.FrameChange(1, entered).commands, QStringList {sent});
+        const QRect w = m.Find(1)->wallRect;
+        QVERIFY(w.width() >= 1 && w.height() >= 1);
+        QVERIFY(QRect(0, 0, 7680, 4320).contains(w));
+    }
+
+    void everyMoveCountsEveryWindowOnTheScreen_data()
+    {
+        // Windows 2 and 3 already fill the top-left screen; window 1, below both, is moved there.
+        QTest::addColumn<QString>("op");
+        QTest::newRow("move") << "move";
+        QTest::newRow("resize") << "resize";
+        QTest::newRow("trimmer") << "trimmer";
+        QTest::newRow("full") << "full";
+    }
+    void everyMoveCountsEveryWindowOnTheScreen()
+    {
+        QFETCH(QString, op);
+        WallModel m = wall();
+        const QRect s1(0, 0, 1920, 1080);
+        QVERIFY(m.AddSynced(1, src(), QRect(1920, 1080, 1920, 1080)));
+        QVERIFY(m.AddSynced(2, src(), s1));
+        QVERIFY(m.AddSynced(3, src(), s1));
+        Wall::Result r;
+        if (op == QLatin1String("move"))
+            r = m.Move(1, QRect(0, 0, 200, 150));
+        else if (op == QLatin1String("resize"))
+            r = m.Resize(1, QRect(150, 100, 250, 200));
+        else if (op == QLatin1String("trimmer"))
+            r = m.FrameChange(1, QRect(100, 100, 1920, 1080));
+        else
+            r = m.Full(1);
+        QVERIFY(r.commands.isEmpty());
+        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(m.Find(1)->wallRect, QRect(1920, 1080, 1920, 1080));
+    }
+
+    void tileAndRestoreAreCheckedToo()
+    {
+        // A processor already showing three windows on a screen (read back as it is): tiling the
+        // third one, or restoring it there, is refused rather than confirmed.
+        WallModel m = wall();
+        const QRect s1(0, 0, 1920, 1080);
+        QVERIFY(m.AddSynced(2, src(), s1));
+        QVERIFY(m.AddSynced(3, src(), s1));
+        QVERIFY(m.AddSynced(1, src(), QRect(96, 72, 960, 540)));
+        Wall::Result r = m.Tile(1);
+        QVERIFY(r.commands.isEmpty());
+        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+
+        WallModel n = wall();
+        n.Drop(cellCentre(0, 0), src());
+        QVERIFY(!n.Full(1).commands.isEmpty());
+        QVERIFY(n.AddSynced(2, src(), s1));
+        QVERIFY(n.AddSynced(3, src(), s1));
+        r = n.Restore(1);
+        QVERIFY(r.commands.isEmpty());
+        QCOMPARE(r.toast, QStringLiteral("图层已满"));
     }
 
     void syncIgnoredBeforeTheFirstWallResolution()

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include <QDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -67,6 +68,30 @@ bool TakeOption(QStringList &args, const QString &name, QString *value)
 bool TakeFlag(QStringList &args, const QString &name)
 {
     return args.removeAll(name) > 0;
+}
+
+} // namespace wallctl
+
+namespace wallctl {
+
+namespace {
+QString &callerDir()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+void SetCallerDir(const QString &dir)
+{
+    callerDir() = dir;
+}
+
+QString CallerPath(const QString &path)
+{
+    if (path.isEmpty() || callerDir().isEmpty())
+        return path;
+    return QDir::cleanPath(QDir(callerDir()).absoluteFilePath(path));
 }
 
 } // namespace wallctl

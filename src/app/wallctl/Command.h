@@ -39,4 +39,9 @@ bool TakeOption(QStringList &args, const QString &name, QString *value);
 // Takes a bare "--flag" out of args.
 bool TakeFlag(QStringList &args, const QString &name);
 
+// wallctl works inside the data folder; a path the user typed is relative to the folder the
+// user started it in. SetCallerDir is called once before moving; CallerPath resolves a path.
+void SetCallerDir(const QString &dir);
+QString CallerPath(const QString &path);
+
 } // namespace wallctl

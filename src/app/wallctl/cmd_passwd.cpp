@@ -57,10 +57,14 @@ int runPasswd(const QStringList &args)
         return Fail(
             cmd, QStringLiteral(
                      "a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
+    CLocalConfig *cfg = CLocalConfig::Instance();
     if (level <= 3)
-        CLocalConfig::Instance()->SetReferenceHash(level, Passwords::Hash(password));
+        cfg->SetReferenceHash(level, Passwords::Hash(password));
     else
-        CLocalConfig::Instance()->SetAccessCodeHash(level - 3, Passwords::Hash(password));
+        cfg->SetAccessCodeHash(level - 3, Passwords::Hash(password));
+    // The old password stays valid when the file was not written; never say "changed" then.
+    if (!cfg->LastWriteError().isEmpty())
+        return Fail(cmd, QStringLiteral("not changed: %1").arg(cfg->LastWriteError()));
     Out(QStringLiteral("%1 password changed").arg(args.first()));
     return Ok;
 }

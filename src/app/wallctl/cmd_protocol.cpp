@@ -25,7 +25,8 @@ void printHelp()
     Out(QStringLiteral("  new NAME [--FIELD TEXT]... create a protocol; an existing name is refused"));
     Out(QStringLiteral("  set NAME --FIELD TEXT...   change fields of an existing protocol"));
     Out(QStringLiteral("                             (reloaded when it is the protocol in use)"));
-    Out(QStringLiteral("  export NAME FOLDER         copy the file unchanged to FOLDER/NAME.data"));
+    Out(QStringLiteral(
+        "  export NAME FOLDER         copy the file unchanged to FOLDER/NAME.data (never over a file)"));
     Out(QStringLiteral(
         "  import FILE                copy FILE (NAME.data) in; an existing protocol is kept"));
     Out(QStringLiteral("  delete NAME                delete the protocol's file"));
@@ -122,11 +123,12 @@ int runProtocol(const QStringList &arguments)
     if (action == QLatin1String("export")) {
         if (args.size() != 2)
             return usage(QStringLiteral("export takes NAME FOLDER"));
-        const CProtocolStore::Result r = store.Export(args[0], args[1]);
+        const QString folder = CallerPath(args[1]);
+        const CProtocolStore::Result r = store.Export(args[0], folder);
         if (!r.ok())
             return Fail(kName, r.message);
         Out(QStringLiteral("exported %1")
-                .arg(QDir::cleanPath(args[1] + QLatin1Char('/') + args[0] + ProtocolFile::Extension())));
+                .arg(QDir::cleanPath(folder + QLatin1Char('/') + args[0] + ProtocolFile::Extension())));
         return Ok;
     }
 
@@ -134,7 +136,7 @@ int runProtocol(const QStringList &arguments)
         if (args.size() != 1)
             return usage(QStringLiteral("import takes one FILE"));
         QString name;
-        const CProtocolStore::Result r = store.Import(args.first(), &name);
+        const CProtocolStore::Result r = store.Import(CallerPath(args.first()), &name);
         if (!r.ok())
             return Fail(kName, r.message);
         Out(QStringLiteral("imported %1").arg(name));
@@ -147,6 +149,13 @@ int runProtocol(const QStringList &arguments)
         const CProtocolStore::Result r = store.Remove(args.first());
         if (!r.ok())
             return Fail(kName, r.message);
+        if (r.inUseCleared)
+            Err(QStringLiteral("wallctl protocol: %1 was the protocol in use; %2 is now empty, so no %3 "
+                               "command is sent until another protocol is chosen")
+                    .arg(args.first(),
+                         kind == ProtocolKind::Screen ? QStringLiteral("Mix_Protocol/Name")
+                                                      : QStringLiteral("Matrix_Protocol/Name"),
+                         kind == ProtocolKind::Screen ? QStringLiteral("screen") : QStringLiteral("matrix")));
         return Ok;
     }
 

@@ -16,6 +16,7 @@ bool inputText(const QString &cmd, QStringList args, QString *text, int *code)
             *code = Fail(cmd, QStringLiteral("usage: wallctl %1 TEXT | -f FILE").arg(cmd), Usage);
             return false;
         }
+        file = CallerPath(file);
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) {
             *code = Fail(cmd, QStringLiteral("cannot read %1: %2").arg(file, f.errorString()));

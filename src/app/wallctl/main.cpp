@@ -4,6 +4,7 @@
 #include "shell/DataFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 
@@ -57,10 +58,13 @@ int main(int argc, char *argv[])
         const QString folder = DataFolder::Resolve(
             dataDir.isEmpty() ? QStringList() : QStringList {QStringLiteral("--data-dir"), dataDir});
         QString error;
+        SetCallerDir(QDir::currentPath());
         if (!DataFolder::Enter(folder, &error))
             return Fail(name, error);
         CLocalConfig::Instance()->LoadConfig();
         CLocalConfig::Instance()->LoadClockTimes();
+        if (!CLocalConfig::Instance()->LoadProblem().isEmpty())
+            Err(QStringLiteral("wallctl: warning: %1").arg(CLocalConfig::Instance()->LoadProblem()));
         return c.run(args);
     }
     return Fail(name, QStringLiteral("unknown command (see wallctl --help)"), Usage);

@@ -108,7 +108,12 @@ void CWndCommunSet::RetranslateUi()
 void CWndCommunSet::Fill()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
-    m_radioSerial->setChecked(cfg->GetSerialOpen() == 1);
+    // In an exclusive group setChecked(false) does nothing, so after a cancelled change the
+    // operator's last click would still show; both are set with the group open for a moment.
+    m_groupLink->setExclusive(false);
+    m_radioSerial->setChecked(cfg->GetSerialOpen() == 1 && cfg->GetNetOpen() != 1);
+    m_radioNet->setChecked(cfg->GetNetOpen() == 1);
+    m_groupLink->setExclusive(true);
 
     const QString name = cfg->GetSerialName();
     int index = m_cbPort->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -120,10 +125,15 @@ void CWndCommunSet::Fill()
     if (index < 0)
         m_cbPort->setEditText(QString());
 
+    // A rate the list does not offer (set by hand or by wallctl) is shown and kept, not lost.
     const int baud = cfg->GetBaudRate(m_deviceMode == 1 ? 1 : 0);
-    m_cbBaud->setCurrentIndex(m_cbBaud->findText(QString::number(baud)));
+    int baudIndex = m_cbBaud->findText(QString::number(baud));
+    if (baudIndex < 0 && baud > 0) {
+        m_cbBaud->addItem(QString::number(baud));
+        baudIndex = m_cbBaud->count() - 1;
+    }
+    m_cbBaud->setCurrentIndex(baudIndex);
 
-    m_radioNet->setChecked(cfg->GetNetOpen() == 1);
     m_edtIP->setText(cfg->GetNetIP());
     m_edtPort->setText(QString::number(cfg->GetNetPort()));
     m_edtDelay->setText(QString::number(cfg->GetCmdDelay()));
@@ -142,11 +152,13 @@ void CWndCommunSet::SlotRefreshSerialClk()
 void CWndCommunSet::SlotConfirmClk()
 {
     // A mistyped address or port is refused here, with the dialog left open and nothing stored.
+    // Only the chosen transport is checked: serial settings are saved with no address typed.
     int port = 0;
     QString error = LinkSettings::CheckAddress(m_edtIP->text());
     if (error.isEmpty())
         error = LinkSettings::CheckPort(m_edtPort->text(), &port);
-    if (!error.isEmpty()) {
+    const bool netValid = error.isEmpty();
+    if (!netValid && !m_radioSerial->isChecked()) {
         ShowLucencyMsg(error, this, 3);
         return;
     }
@@ -156,10 +168,16 @@ void CWndCommunSet::SlotConfirmClk()
     cfg->SetCmdDelay(m_edtDelay->text().toInt());
     cfg->SetSerialOpen(m_radioSerial->isChecked() ? 1 : 0);
     cfg->SetSerialName(m_cbPort->currentText().trimmed());
-    cfg->SetBaudRate(m_deviceMode == 1 ? 1 : 0, m_cbBaud->currentText().toInt());
+    bool baudOk = false;
+    const int baud = m_cbBaud->currentText().trimmed().toInt(&baudOk);
+    if (baudOk && baud > 0)
+        cfg->SetBaudRate(m_deviceMode == 1 ? 1 : 0, baud);
     cfg->SetNetOpen(m_radioNet->isChecked() ? 1 : 0);
-    cfg->SetNetIP(m_edtIP->text().trimmed());
-    cfg->SetNetPort(port);
+    // Address fields of the transport not chosen are stored only when they make sense.
+    if (netValid) {
+        cfg->SetNetIP(m_edtIP->text().trimmed());
+        cfg->SetNetPort(port);
+    }
     if (m_radioMatrix->isChecked())
         cfg->SetLinkCtrl(1);
     else if (m_radioScreen->isChecked())

@@ -46,7 +46,8 @@ int CPortItem::ReadField(const QString &text)
         return -1;
     bool ok = false;
     const int v = t.toInt(&ok, 10);
-    return ok ? v : 0;
+    // Reading junk as 0 would map a screen to port 0, which many matrices take as "all".
+    return ok && v >= -1 ? v : kNotANumber;
 }
 
 int CPortItem::Key() const

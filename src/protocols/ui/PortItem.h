@@ -14,10 +14,11 @@ public:
     explicit CPortItem(QWidget *parent = nullptr);
 
     void SetData(int key, int value);
-    // -1 when the trimmed field is empty, else its decimal value (0 when not a number).
+    // -1 when the trimmed field is empty, else its decimal value (kNotANumber when it is none).
     int Key() const;
     int Value() const;
     static int ReadField(const QString &text);
+    static constexpr int kNotANumber = -2;
 
     QLineEdit *KeyEdit() const { return m_edtKey; }
     QLineEdit *ValueEdit() const { return m_edtValue; }

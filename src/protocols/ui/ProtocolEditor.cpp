@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,7 +36,9 @@ CProtocolEditor::CProtocolEditor(ProtocolKind kind, const QString &title, const 
                                  const QString &help, QWidget *parent)
     : CMovableWidget(parent), m_store(kind), m_specs(fields), m_labTitle(new QLabel(title, this)),
       m_cbProto(new QComboBox(this)), m_edtName(new QLineEdit(this)), m_labHelp(new QLabel(help, this)),
-      m_labPreview(new QLabel(this))
+      m_labPreview(new QLabel(this)), m_askDelete([this](const QString &question) {
+          return QMessageBox::question(this, windowTitle(), question) == QMessageBox::Yes;
+      })
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(title);
@@ -129,16 +132,17 @@ QString CProtocolEditor::selectedEntry() const
 
 void CProtocolEditor::SlotProtoChange(const QString &strProto)
 {
-    if (strProto == NewEntryText()) {
-        m_edtName->clear();
-        for (QLineEdit *e : std::as_const(m_edits))
-            e->clear();
+    // Every selection starts from empty edits: a field the chosen file lacks must not keep the
+    // previous protocol's text, or confirm would write it into this one.
+    m_edtName->clear();
+    for (QLineEdit *e : std::as_const(m_edits))
+        e->clear();
+    if (strProto == NewEntryText())
         return;
-    }
     m_edtName->setText(strProto);
     ProtocolFile::Fields fields;
     if (!m_store.Load(strProto, &fields).ok())
-        return; // an unreadable file leaves the fields as they are
+        return;
     for (int i = 0; i < m_specs.size(); ++i) {
         const auto it = fields.constFind(m_specs[i].element);
         if (it != fields.cend())
@@ -162,6 +166,10 @@ void CProtocolEditor::showResult(const CProtocolStore::Result &r)
     case CProtocolStore::Error::NotEncodable:
         text = tr("A template holds characters a protocol file cannot keep");
         break;
+    case CProtocolStore::Error::TargetExists:
+        text = tr("A file of this name is in that folder already; nothing was exported");
+        break;
+    case CProtocolStore::Error::WrongKind:
     case CProtocolStore::Error::NotFound:
     case CProtocolStore::Error::Unreadable:
     case CProtocolStore::Error::WriteFailed: text = tr("The protocol file could not be written"); break;
@@ -227,8 +235,37 @@ void CProtocolEditor::SlotDelClk()
         ShowLucencyMsg(tr("Select the protocol you want to delete"), this, 3);
         return;
     }
-    m_store.Remove(m_cbProto->currentText());
+    const QString name = m_cbProto->currentText();
+    // Deleting the protocol in use leaves the wall without one: say so before, not after.
+    if (name == m_store.InUse()) {
+        const QString question =
+            m_store.Kind() == ProtocolKind::Screen
+                ? tr("\"%1\" is the screen protocol in use. After deleting it no screen command is "
+                     "sent until another protocol is chosen. Delete it?")
+                      .arg(name)
+                : tr("\"%1\" is the matrix protocol in use. After deleting it no matrix command is "
+                     "sent until another protocol is chosen. Delete it?")
+                      .arg(name);
+        if (!m_askDelete(question))
+            return;
+    }
+    const CProtocolStore::Result r = m_store.Remove(name);
     RefillList();
+    if (!r.ok()) {
+        showResult(r);
+        return;
+    }
+    if (r.inUseCleared)
+        ShowLucencyMsg(NotConfiguredText(m_store.Kind()), this, 5);
+}
+
+QString CProtocolEditor::NotConfiguredText(ProtocolKind kind)
+{
+    if (kind == ProtocolKind::Screen)
+        return QCoreApplication::translate(
+            "CWndLogin", "It has been detected that you have not configured the screen protocol, please "
+                         "select the protocol that you want to control the screen！");
+    return tr("No matrix protocol is configured now; please choose one in the matrix setup");
 }
 
 void CProtocolEditor::SlotCloseClk()

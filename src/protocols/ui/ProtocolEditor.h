@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -42,6 +44,10 @@ public:
 
     // The text of the list's first entry.
     static QString NewEntryText();
+    // The warning shown when no protocol of the kind is configured.
+    static QString NotConfiguredText(ProtocolKind kind);
+    // Asks before the protocol in use is deleted (a message box unless replaced); true = delete.
+    void SetDeleteQuestion(std::function<bool(const QString &)> ask) { m_askDelete = std::move(ask); }
 
 public slots:
     void SlotConfirmClk();
@@ -76,4 +82,5 @@ private:
     QLabel *m_labHelp;
     QLabel *m_labPreview;
     QList<QPushButton *> m_buttons;
+    std::function<bool(const QString &)> m_askDelete;
 };

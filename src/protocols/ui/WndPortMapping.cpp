@@ -2,9 +2,11 @@
 
 #include "config/LocalConfig.h"
 #include "protocols/ui/PortItem.h"
+#include "shell/ui/LucencyMsg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -102,6 +104,17 @@ void CWndPortMapping::SlotItemDelClk(QWidget *pItem)
 
 void CWndPortMapping::SlotConfirmClk()
 {
+    // A field that is not a port number refuses the whole table: nothing is stored.
+    for (int i = 0; i < m_items.size(); ++i) {
+        for (const QLineEdit *edit : {m_items[i]->KeyEdit(), m_items[i]->ValueEdit()}) {
+            if (CPortItem::ReadField(edit->text()) == CPortItem::kNotANumber) {
+                ShowLucencyMsg(
+                    tr("Row %1: \"%2\" is not a port number").arg(i + 1).arg(edit->text().trimmed()), this,
+                    3);
+                return;
+            }
+        }
+    }
     hide();
     CLocalConfig *cfg = CLocalConfig::Instance();
     cfg->ClearPortMappings();

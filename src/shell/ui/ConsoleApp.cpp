@@ -18,14 +18,18 @@
 
 namespace {
 
+// Toasts and tool tips are not "the window shown", even when the platform activated one.
+bool isMainKind(const QWidget *w)
+{
+    return w->windowType() != Qt::Tool && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup;
+}
+
 QWidget *firstShownWindow()
 {
-    if (QWidget *active = QApplication::activeWindow())
+    if (QWidget *active = QApplication::activeWindow(); active && isMainKind(active))
         return active;
     for (QWidget *w : QApplication::topLevelWidgets()) {
-        // Toasts and tool tips are not "the window shown".
-        if (w->isVisible() && w->windowType() != Qt::Tool && w->windowType() != Qt::ToolTip &&
-            w->windowType() != Qt::Popup)
+        if (w->isVisible() && isMainKind(w))
             return w;
     }
     return nullptr;

@@ -3,6 +3,7 @@
 #include "config/LocalConfig.h"
 #include "iot/ui/WndIot.h"
 #include "protocols/ProtocolFile.h"
+#include "shell/ui/SettingsWarnings.h"
 #include "shell/ui/SkinManager.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"
@@ -76,4 +77,5 @@ void CMainFrame::start()
     CWndLogin *login = GetWndLogin();
     login->Init();
     login->show();
+    SettingsWarnings::Install(login);
 }

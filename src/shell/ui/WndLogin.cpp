@@ -75,6 +75,12 @@ CWndLogin::CWndLogin(QWidget *parent)
     form->addWidget(m_edtPassword, 1, 1);
     form->addWidget(m_chkRemember, 2, 1);
     form->addWidget(m_btnLogin, 3, 0, 1, 2);
+    // The installer's own line (Company/Content), under the login button when there is one.
+    m_labCompany = new QLabel(this);
+    m_labCompany->setObjectName(QStringLiteral("LoginCompany"));
+    m_labCompany->setAlignment(Qt::AlignCenter);
+    m_labCompany->setWordWrap(true);
+    form->addWidget(m_labCompany, 4, 0, 1, 2);
     form->setColumnStretch(1, 1);
 
     auto *outer = new QVBoxLayout(this);
@@ -100,6 +106,9 @@ CWndLogin::CWndLogin(QWidget *parent)
 void CWndLogin::retranslateUi()
 {
     m_labTitle->setText(CMainFrame::ProgramName());
+    const QString company = CLocalConfig::Instance()->GetCompany();
+    m_labCompany->setText(company);
+    m_labCompany->setVisible(!company.isEmpty());
     m_labDevice->setText(tr("Device     "));
     m_labPassword->setText(tr("Password"));
     m_cbUser->setItemText(0, tr("Video control system"));

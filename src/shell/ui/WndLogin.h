@@ -37,6 +37,7 @@ private:
     QLabel *m_labTitle;
     QLabel *m_labDevice;
     QLabel *m_labPassword;
+    QLabel *m_labCompany = nullptr; // Company/Content
     QComboBox *m_cbUser;
     QLineEdit *m_edtPassword;
     QCheckBox *m_chkRemember;

@@ -100,6 +100,9 @@ public:
     // Screen maintenance: the weekly timer and the screen dialogs.
     CScreenController *Screens() const { return m_screens; }
 
+    // Trust no input: entries that erase data ask first (a message box unless replaced).
+    void SetLossQuestion(std::function<bool(const QString &)> ask) { m_askLoss = std::move(ask); }
+
 public slots:
     void SlotBtnConnectClicked();
     void SlotBtnCloseClicked();
@@ -296,4 +299,8 @@ private:
     bool m_admin = false;
     bool m_super = false;
     int m_mode = -1; // no mode applied yet: the title of construction
+
+    // Trust no input.
+    bool askBeforeLoss(const QString &question);
+    std::function<bool(const QString &)> m_askLoss;
 };

@@ -192,9 +192,10 @@ void CWndMain::SlotBtnMixWallClicked()
 void CWndMain::SlotMixSetConfirm()
 {
     if (m_mode == CMainFrame::ModeProcessor) {
+        // A new screen size alone changes no grid, but the next window's coordinates use it.
+        relayoutCanvas();
         if (!m_wndMixSet->IsChanged())
             return;
-        relayoutCanvas();
         m_canvas->RemoveAllWindows();
         GridActions::SendProcessorWall(m_link);
         return;

@@ -668,16 +668,21 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
     case H::UserManual:
         if (!cfg->GetReadme().isEmpty())
             ShowLucencyMsg(cfg->GetReadme(), this, 10);
-        QDesktopServices::openUrl(QUrl(MainWindowRules::ManualUrl(
-            QDir::currentPath(), m_mode == CMainFrame::ModeProcessor, cfg->IsEnglish())));
+        QDesktopServices::openUrl(MainWindowRules::ManualUrl(
+            QDir::currentPath(), m_mode == CMainFrame::ModeProcessor, cfg->IsEnglish()));
         break;
     case H::BoardVersion: emit SigShowBoardVersion(); break;
     case H::FactoryReset:
+        if (!askBeforeLoss(tr("Factory data reset returns the processor to its factory settings and "
+                              "erases the names of its 16 stored plans. Continue?")))
+            break;
         cfg->ClearProcessorPlanNames();
         m_link->SendCmd(PP::Reset());
         ShowLucencyMsg(QStringLiteral("等待5秒钟后，设备将自动重新启动，并恢复到出厂配置"), this, 5);
         break;
     case H::ResetRemarks:
+        if (!askBeforeLoss(tr("This erases the remark of every signal source. Continue?")))
+            break;
         cfg->ClearRemarks();
         m_cards.clear();
         m_processorTree->ClearCards();

@@ -420,6 +420,9 @@ bool ConfirmFirstMatrixProtocol(CWndMatrixSet *matrixSet)
 {
     if (!matrixSet || CProtocolMgr::Instance()->GetScreenFactory() == Grid::TembName())
         return false;
+    // The dialog may never have been opened: fill it from the settings first, or its blank
+    // controls would be stored over every matrix input setting.
+    matrixSet->Refresh();
     matrixSet->ProtocolCombo()->setCurrentIndex(0);
     matrixSet->SlotConfirmClk();
     return true;

@@ -7,6 +7,7 @@
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "wall/GridModel.h"
+#include "wall/WallModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
-constexpr int kMaxSide = 15;
+constexpr int kMaxSide = Wall::kMaxWallSide;
 // Display order of the groups: left, main, right.
 const CLocalConfig::Wall kOrder[3] = {CLocalConfig::WallLeft, CLocalConfig::WallMain,
                                       CLocalConfig::WallRight};
@@ -28,6 +31,14 @@ QComboBox *combo(QWidget *parent, const char *name)
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     return c;
+}
+
+// A screen side typed in the dialog, 0 when it is not a number in 1..kMaxScreenPixels.
+int ReadScreenSide(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int v = edit->text().trimmed().toInt(&ok);
+    return ok && v >= 1 && v <= Wall::kMaxScreenPixels ? v : 0;
 }
 
 QLabel *label(QWidget *parent)
@@ -59,8 +70,8 @@ CWndMixSet::CWndMixSet(QWidget *parent)
     m_edtWidth->setObjectName(QStringLiteral("EdtCommon"));
     m_edtHeight->setObjectName(QStringLiteral("EdtCommon"));
     // A screen is never 0 or a million pixels wide; the wall canvas divides by these.
-    m_edtWidth->setValidator(new QIntValidator(1, 16384, m_edtWidth));
-    m_edtHeight->setValidator(new QIntValidator(1, 16384, m_edtHeight));
+    m_edtWidth->setValidator(new QIntValidator(1, Wall::kMaxScreenPixels, m_edtWidth));
+    m_edtHeight->setValidator(new QIntValidator(1, Wall::kMaxScreenPixels, m_edtHeight));
     m_edtWidth->setText(QStringLiteral("1920"));
     m_edtHeight->setText(QStringLiteral("1080"));
     m_btnImport->setObjectName(QStringLiteral("LoginBtn"));
@@ -126,8 +137,9 @@ void CWndMixSet::Refresh()
     for (int w = 0; w < 3; ++w) {
         const auto wall = static_cast<CLocalConfig::Wall>(w);
         m_check[w]->setChecked(cfg->GetWallOpen(wall) == 1);
-        m_row[w]->setCurrentIndex(cfg->GetWallRow(wall) - 1);
-        m_col[w]->setCurrentIndex(cfg->GetWallCol(wall) - 1);
+        // A hand-edited value outside the list shows its nearest entry, never no entry at all.
+        m_row[w]->setCurrentIndex(std::clamp(cfg->GetWallRow(wall), 1, kMaxSide) - 1);
+        m_col[w]->setCurrentIndex(std::clamp(cfg->GetWallCol(wall), 1, kMaxSide) - 1);
     }
     m_edtWidth->setText(QString::number(cfg->GetScreenWidth()));
     m_edtHeight->setText(QString::number(cfg->GetScreenHeight()));
@@ -149,6 +161,14 @@ void CWndMixSet::SlotCbResolutionChange(int iIndex)
 
 void CWndMixSet::SlotConfirmClk()
 {
+    // Every window's size is reckoned from the screen size, so an emptied field must not
+    // become a wall of 0-pixel screens.
+    const int width = ReadScreenSide(m_edtWidth);
+    const int height = ReadScreenSide(m_edtHeight);
+    if (width == 0 || height == 0) {
+        ShowLucencyMsg(tr("The screen size must be 1 to %1 pixels").arg(Wall::kMaxScreenPixels), this, 3);
+        return;
+    }
     hide();
     CLocalConfig *cfg = CLocalConfig::Instance();
     auto store = [cfg, this](CLocalConfig::Wall w) {
@@ -167,7 +187,7 @@ void CWndMixSet::SlotConfirmClk()
     store(CLocalConfig::WallMain);
     store(CLocalConfig::WallRight);
 
-    cfg->SetScreenSize(m_edtWidth->text().toInt(), m_edtHeight->text().toInt());
+    cfg->SetScreenSize(width, height);
     cfg->SetResolution(code);
     const QString name = m_cbProto->currentText();
     cfg->SetScreenProtocolName(name);
