@@ -6,7 +6,8 @@
 // Baselines from the same run and the same kind of event: a plain descriptor of the same
 // link kind blocked in poll() sees the close (serial, TCP closed); a plain client applying
 // the same idle-query rule by hand sees the silence; a plain client that asks for the
-// windows and reads them sees the return.
+// windows and reads them sees the return, and so does the console's own resync (the sync
+// button) on a working link.
 
 #include "link_bench_util.h"
 
@@ -228,8 +229,16 @@ void report(const char *what, std::vector<double> console, std::vector<double> b
 
 } // namespace
 
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &msg)
+{
+    // The console logs every reply; only warnings and worse belong in the figures' output.
+    if (type != QtDebugMsg && type != QtInfoMsg && !msg.contains(QLatin1String("does not support")))
+        std::fprintf(stderr, "%s\n", qPrintable(msg));
+}
+
 int main(int argc, char **argv)
 {
+    qInstallMessageHandler(quiet);
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
@@ -322,7 +331,7 @@ int main(int argc, char **argv)
 
     // The far end comes back with windows of its own: the console reconnects by itself and
     // rebuilds the canvas from the processor's window list.
-    std::vector<double> rebuild, rebuildAfterRetry, rebuildBase;
+    std::vector<double> rebuild, rebuildAfterRetry, rebuildBase, syncBase;
     cfg->SetSerialOpen(0);
     quint16 port = 0;
     {
@@ -381,12 +390,19 @@ int main(int argc, char **argv)
         }
         rebuildBase.push_back(double(nowNs() - b0) / 1e6);
         ::close(raw);
+
+        // Second baseline: the console's own resync on a working link (the sync button).
+        const qint64 s0 = nowNs();
+        bench.main->SlotBtnSyncClicked();
+        spin([&] { return bench.main->Canvas()->Model().Windows().size() == kWindows; }, 5000);
+        syncBase.push_back(double(nowNs() - s0) / 1e6);
         sim.kill();
         spin([&] { return bench.main->IsReconnecting(); }, 5000);
     }
     std::printf("far end back to a rebuilt canvas (%d windows, %d rounds)\n", kWindows, kRounds);
     report("back -> canvas (incl. retry wait)", rebuild, rebuildBase);
     report("retry -> canvas", rebuildAfterRetry, rebuildBase);
+    report("retry -> canvas vs console resync", rebuildAfterRetry, syncBase);
     bench.main->SlotBtnDisconnectClicked();
     return 0;
 }
