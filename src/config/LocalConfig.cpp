@@ -38,6 +38,7 @@ const IntKey kIntKeys[] = {
     {"Net/Port", 23},
     {"CmdDelay/Delay", 150},
     {"LinkCtrl/Ctrl", 0},
+    {"Link/AutoReconnect", 1},
     {"Mix_Main/Open", 0},
     {"Mix_Left/Open", 0},
     {"Mix_Right/Open", 0},

@@ -98,6 +98,9 @@ public:
     void SetCmdDelay(int v) { setInt("CmdDelay/Delay", v); }
     int GetLinkCtrl() const { return intValue("LinkCtrl/Ctrl"); }
     void SetLinkCtrl(int v) { setInt("LinkCtrl/Ctrl", v); }
+    // 1: a link lost without the operator asking is tried again with a growing interval.
+    int GetAutoReconnect() const { return intValue("Link/AutoReconnect"); }
+    void SetAutoReconnect(int v) { setInt("Link/AutoReconnect", v); }
 
     int GetWallOpen(Wall w) const { return intValue(wallKey(w, "Open")); }
     void SetWallOpen(Wall w, int v) { setInt(wallKey(w, "Open"), v); }

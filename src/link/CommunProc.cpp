@@ -4,6 +4,8 @@
 #include "link/ConsoleText.h"
 #include "link/LinkWorker.h"
 #include "link/PreciseWait.h"
+#include "link/SerialFault.h"
+#include "link/TrafficLog.h"
 #include "shell/LocalCodec.h"
 
 #include <QCoreApplication>
@@ -11,13 +13,17 @@
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
-#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 #include <termios.h>
 
 namespace {
@@ -31,6 +37,30 @@ constexpr int kBurstItems = 256;
 // at its own rate keeps that rate before the port returns to its current rate.
 constexpr int kSwitchSettleMs = 100;
 constexpr int kItemRateHoldMs = 200;
+// Items dropped within this time of each other count as one run: one report for a burst of
+// operator actions on a dead link, however the I/O thread happened to take them.
+constexpr int kDropRunQuietMs = 100;
+// Unacknowledged data holds keep-alive off; this bounds how long it may stay unacknowledged,
+// so a link that dies under a write is found in about the keep-alive's own time.
+constexpr int kTcpUserTimeoutMs =
+    (CCommunProc::kKeepAliveIdleS + CCommunProc::kKeepAliveIntervalS * CCommunProc::kKeepAliveProbes) * 1000;
+
+void applyKeepAlive(qintptr fd)
+{
+    if (fd < 0)
+        return;
+    const int on = 1;
+    const int idle = CCommunProc::kKeepAliveIdleS;
+    const int interval = CCommunProc::kKeepAliveIntervalS;
+    const int probes = CCommunProc::kKeepAliveProbes;
+    const unsigned int userTimeout = kTcpUserTimeoutMs;
+    const int s = static_cast<int>(fd);
+    ::setsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(s, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    ::setsockopt(s, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    ::setsockopt(s, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    ::setsockopt(s, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeout, sizeof userTimeout);
+}
 
 CCommunProc *s_instance = nullptr;
 
@@ -82,6 +112,9 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
     connect(m_worker, &CLinkWorker::SigTcpDown, this, &CCommunProc::SigTcpDisConnect, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigTcpError, this, &CCommunProc::SigTcpError, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigIdle, this, &CCommunProc::SigSendIdle, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigDropped, this, &CCommunProc::SigItemsDropped, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigResumed, this, &CCommunProc::SigSendResumed, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigTraffic, this, &CCommunProc::SigTraffic, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -162,6 +195,41 @@ QString CCommunProc::SerialErrorString() const
 {
     std::lock_guard<std::mutex> lock(m_errorLock);
     return m_serialError;
+}
+
+qint64 CCommunProc::NowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void CCommunProc::SetTrafficLog(std::shared_ptr<CTrafficLog> log)
+{
+    std::lock_guard<std::mutex> lock(m_trafficLock);
+    m_trafficLog = std::move(log);
+}
+
+std::shared_ptr<CTrafficLog> CCommunProc::TrafficLog() const
+{
+    std::lock_guard<std::mutex> lock(m_trafficLock);
+    return m_trafficLog;
+}
+
+void CCommunProc::DrainReplies()
+{
+    CLinkWorker *worker = m_worker;
+    runOnLink([worker] { worker->ReadPending(); }, kLinkCallTimeoutMs);
+    // The replies the worker emitted are queued to this thread; deliver them now.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+}
+
+CCommunProc::KeepAlive CCommunProc::TcpKeepAlive()
+{
+    auto result = std::make_shared<KeepAlive>();
+    CLinkWorker *worker = m_worker;
+    runOnLink([worker, result] { *result = worker->ReadKeepAlive(); }, kLinkCallTimeoutMs);
+    return *result;
 }
 
 void CCommunProc::ConnectTcp(const QString &host, quint16 port)
@@ -276,6 +344,10 @@ void CLinkWorker::Init()
     m_port = new QSerialPort(this);
     m_socket = new QTcpSocket(this);
     m_wait = new CPreciseWait(this);
+    m_dropQuiet = new QTimer(this);
+    m_dropQuiet->setSingleShot(true);
+    m_dropQuiet->setInterval(kDropRunQuietMs);
+    connect(m_dropQuiet, &QTimer::timeout, this, &CLinkWorker::endDropRun);
 
     connect(m_wait, &CPreciseWait::SigTimeout, this, [this] {
         std::function<void()> fn = std::move(m_afterWait);
@@ -288,11 +360,26 @@ void CLinkWorker::Init()
     connect(m_socket, &QTcpSocket::readyRead, this, &CLinkWorker::onTcpReadyRead);
     connect(m_socket, &QTcpSocket::connected, this, [this] {
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // A processor switched off or a cable pulled between switches sends nothing; without
+        // keep-alive the socket would look connected until TCP gives up, many minutes later.
+        applyKeepAlive(m_socket->socketDescriptor());
+        traffic(CTrafficLog::Direction::Note, QStringLiteral("tcp connected to %1:%2")
+                                                  .arg(m_socket->peerName())
+                                                  .arg(m_socket->peerPort())
+                                                  .toUtf8());
         emit SigTcpUp();
     });
-    connect(m_socket, &QTcpSocket::disconnected, this, &CLinkWorker::SigTcpDown);
-    connect(m_socket, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) { emit SigTcpError(m_socket->errorString()); });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        traffic(CTrafficLog::Direction::Note, QByteArrayLiteral("tcp disconnected"));
+        emit SigTcpDown();
+    });
+    connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        if (m_draining)
+            return;
+        m_owner->m_lastTcpError.store(static_cast<int>(m_socket->error()));
+        traffic(CTrafficLog::Direction::Note, ("tcp error: " + m_socket->errorString()).toUtf8());
+        emit SigTcpError(m_socket->errorString());
+    });
 }
 
 void CLinkWorker::Shutdown()
@@ -310,6 +397,8 @@ void CLinkWorker::Shutdown()
     delete m_port;
     delete m_socket;
     delete m_wait;
+    delete m_dropQuiet;
+    m_dropQuiet = nullptr;
     m_port = nullptr;
     m_socket = nullptr;
     m_wait = nullptr;
@@ -323,6 +412,8 @@ bool CLinkWorker::OpenSerial(const QString &name, int baud, QString *error)
         m_port->close();
     m_serialSelected = true;
     m_closePending = false;
+    // A new port owes its first failure a report, and only a failure on it earns a recovery.
+    m_errorReported = false;
     // QSerialPort takes both a port name and an absolute device path.
     m_port->setPortName(name);
     m_port->setBaudRate(baud);
@@ -337,6 +428,8 @@ bool CLinkWorker::OpenSerial(const QString &name, int baud, QString *error)
     }
     m_port->clear(QSerialPort::AllDirections);
     m_currentBaud = static_cast<quint32>(baud);
+    traffic(CTrafficLog::Direction::Note,
+            QStringLiteral("serial %1 open at %2 baud").arg(name).arg(baud).toUtf8());
     return true;
 }
 
@@ -368,18 +461,134 @@ void CLinkWorker::Pump()
         next();
 }
 
+CCommunProc::KeepAlive CLinkWorker::ReadKeepAlive() const
+{
+    CCommunProc::KeepAlive k;
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return k;
+    const int s = static_cast<int>(m_socket->socketDescriptor());
+    int v = 0;
+    socklen_t len = sizeof v;
+    if (::getsockopt(s, SOL_SOCKET, SO_KEEPALIVE, &v, &len) == 0)
+        k.on = v != 0;
+    len = sizeof v;
+    if (::getsockopt(s, IPPROTO_TCP, TCP_KEEPIDLE, &v, &len) == 0)
+        k.idleS = v;
+    len = sizeof v;
+    if (::getsockopt(s, IPPROTO_TCP, TCP_KEEPINTVL, &v, &len) == 0)
+        k.intervalS = v;
+    len = sizeof v;
+    if (::getsockopt(s, IPPROTO_TCP, TCP_KEEPCNT, &v, &len) == 0)
+        k.probes = v;
+    unsigned int u = 0;
+    len = sizeof u;
+    if (::getsockopt(s, IPPROTO_TCP, TCP_USER_TIMEOUT, &u, &len) == 0)
+        k.userTimeoutMs = static_cast<int>(u);
+    return k;
+}
+
+void CLinkWorker::ReadPending()
+{
+    if (m_serialSelected) {
+        if (m_port && m_port->isOpen()) {
+            m_port->waitForReadyRead(0);
+            onSerialReadyRead();
+        }
+    } else if (m_socket && m_socket->state() == QAbstractSocket::ConnectedState) {
+        // Finding nothing is no error of the link: the time-out it sets is ignored.
+        m_draining = true;
+        m_socket->waitForReadyRead(0);
+        m_draining = false;
+        onTcpReadyRead();
+    }
+}
+
+bool CLinkWorker::usable() const
+{
+    if (m_serialSelected)
+        return m_port && m_port->isOpen() && !m_closePending;
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
+void CLinkWorker::dropItem()
+{
+    if (!m_item.data.isEmpty()) {
+        ++m_dropRun;
+        m_owner->m_dropped.fetch_add(1);
+    }
+    m_item = SendItem();
+}
+
+void CLinkWorker::endDropRun()
+{
+    m_dropQuiet->stop();
+    if (m_dropRun == 0)
+        return;
+    const int count = m_dropRun;
+    m_dropRun = 0;
+    m_resumePending = true;
+    traffic(CTrafficLog::Direction::Note,
+            QStringLiteral("%1 commands not sent: not connected").arg(count).toUtf8());
+    emit SigDropped(count);
+}
+
+void CLinkWorker::sent(const QByteArray &bytes)
+{
+    endDropRun();
+    if (m_resumePending) {
+        m_resumePending = false;
+        emit SigResumed();
+    }
+    traffic(CTrafficLog::Direction::Sent, bytes);
+}
+
+void CLinkWorker::traffic(CTrafficLog::Direction dir, const QByteArray &bytes)
+{
+    const qint64 now = CCommunProc::NowMs();
+    if (dir == CTrafficLog::Direction::Received)
+        m_owner->m_lastRxMs.store(now);
+    else if (dir == CTrafficLog::Direction::Sent)
+        m_owner->m_lastTxMs.store(now);
+    const bool echo = m_owner->m_trafficEcho.load();
+    std::shared_ptr<CTrafficLog> log = m_owner->TrafficLog();
+    if (!log && !echo)
+        return;
+    const QDateTime when = QDateTime::currentDateTime();
+    if (log)
+        log->Write(dir, bytes, when);
+    if (echo)
+        emit SigTraffic(CTrafficLog::FormatLine(dir, bytes, when));
+}
+
 void CLinkWorker::next()
 {
-    if (m_busy)
+    if (m_busy && m_itemTaken)
         m_owner->m_completed.fetch_add(1);
-    if (!m_port || !m_owner->m_queue.Take(m_item)) {
-        flushPending();
-        m_busy = false;
-        m_burst = 0;
-        emit SigIdle();
-        return;
+    m_itemTaken = false;
+    for (int dropped = 0;; ++dropped) {
+        if (dropped == kBurstItems) {
+            // A long run of drops still lets the event loop read and take calls.
+            m_busy = true;
+            QMetaObject::invokeMethod(this, &CLinkWorker::next, Qt::QueuedConnection);
+            return;
+        }
+        if (!m_port || !m_owner->m_queue.Take(m_item)) {
+            flushPending();
+            if (m_dropRun > 0)
+                m_dropQuiet->start();
+            m_busy = false;
+            m_burst = 0;
+            emit SigIdle();
+            return;
+        }
+        if (usable())
+            break;
+        // No transport: the item goes at once, without its delay or gap, and is counted.
+        dropItem();
+        m_owner->m_completed.fetch_add(1);
     }
     m_busy = true;
+    m_itemTaken = true;
     if (m_item.delay > 0)
         waitThen(m_item.delay, [this] { write(); });
     else
@@ -388,22 +597,27 @@ void CLinkWorker::next()
 
 void CLinkWorker::write()
 {
-    if (!m_item.data.isEmpty()) {
-        if (m_serialSelected) {
-            // With no port open the item is dropped.
-            if (m_port->isOpen()) {
-                if (m_item.baud != 0 && m_item.baud != m_currentBaud) {
-                    beginBaudSwitch();
-                    return;
-                }
-                m_port->write(m_item.data);
-                m_flushPending = true;
-            }
-        } else if (m_socket->state() == QAbstractSocket::ConnectedState) {
-            m_socket->write(m_item.data);
-            m_flushPending = true;
-        }
+    if (m_item.data.isEmpty()) {
+        gap();
+        return;
     }
+    if (!usable()) {
+        // The link went while the item waited for its delay: dropped at once, no gap.
+        dropItem();
+        continueQueue();
+        return;
+    }
+    if (m_serialSelected) {
+        if (m_item.baud != 0 && m_item.baud != m_currentBaud) {
+            beginBaudSwitch();
+            return;
+        }
+        m_port->write(m_item.data);
+    } else {
+        m_socket->write(m_item.data);
+    }
+    m_flushPending = true;
+    sent(m_item.data);
     gap();
 }
 
@@ -454,8 +668,10 @@ void CLinkWorker::beginBaudSwitch()
     drainThen([this, rate] {
         applyBaud(rate);
         waitThen(kSwitchSettleMs, [this] {
-            if (m_port->isOpen())
+            if (usable())
                 writeSerial(m_item.data);
+            else
+                dropItem();
             drainThen([this] {
                 waitThen(kItemRateHoldMs, [this] {
                     applyBaud(m_currentBaud);
@@ -474,12 +690,16 @@ void CLinkWorker::applyBaud(quint32 baud)
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
-    m_port->clear(QSerialPort::AllDirections);
+    // The output has drained before every switch (drainThen), so this only discards what a
+    // driver might still hold. Input is never purged: replies of the processor that share the
+    // line may be waiting to be read.
+    m_port->clear(QSerialPort::Output);
 }
 
 void CLinkWorker::writeSerial(const QByteArray &bytes)
 {
     m_port->write(bytes);
+    sent(bytes);
     // Hand the bytes to the driver now rather than on the next loop pass, so the gap that
     // follows is measured from the moment they left.
     m_port->flush();
@@ -514,6 +734,7 @@ void CLinkWorker::onSerialReadyRead()
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty())
         return;
+    traffic(CTrafficLog::Direction::Received, bytes);
     if (m_errorReported) {
         m_errorReported = false;
         emit SigComErr(0);
@@ -526,16 +747,29 @@ void CLinkWorker::onSerialReadyRead()
 
 void CLinkWorker::onSerialError(QSerialPort::SerialPortError error)
 {
-    // Read first: errno still holds the system's code of the call that just failed.
-    const int sysError = errno;
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError)
         return;
     // Failures of an open are OpenSerial's result, not a line error.
     if (!m_port->isOpen() || m_closePending)
         return;
+    serialLineFailed(error);
+}
+
+void CLinkWorker::serialLineFailed(QSerialPort::SerialPortError error)
+{
     if (!m_errorReported) {
         m_errorReported = true;
-        emit SigComErr(sysError != 0 ? sysError : static_cast<int>(error));
+        const SerialFault::Fault fault =
+            SerialFault::Describe(error, m_port->errorString(), m_port->handle());
+        const int code = fault.code;
+        const QString message = fault.message;
+        {
+            std::lock_guard<std::mutex> lock(m_owner->m_errorLock);
+            m_owner->m_serialError = message;
+        }
+        traffic(CTrafficLog::Direction::Note,
+                QStringLiteral("serial line error %1: %2").arg(code).arg(message).toUtf8());
+        emit SigComErr(code);
     }
     // A vanished device keeps the port "open" and floods errors; close it once the current
     // notification has returned, so nothing spins.
@@ -557,6 +791,8 @@ void CLinkWorker::onSerialError(QSerialPort::SerialPortError error)
 void CLinkWorker::onTcpReadyRead()
 {
     const QByteArray bytes = m_socket->readAll();
+    if (!bytes.isEmpty())
+        traffic(CTrafficLog::Direction::Received, bytes);
     QStringList replies;
     m_tcpFramer.feed(bytes, replies);
     for (const QString &r : replies)

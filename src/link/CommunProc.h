@@ -9,17 +9,21 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QThread;
 class CLinkWorker;
+class CTrafficLog;
 
 // Every byte the console sends leaves through this object. Callers on any thread put items
 // into a first-in-first-out queue and return at once; the link's own I/O thread owns the
 // serial port and the TCP socket, takes the items one at a time, waits each item's delay,
 // writes it and, outside processor mode, keeps CmdDelay/Delay between items. Replies are
 // framed on the I/O thread as their bytes arrive and reach this object's thread as
-// SigRecvRsp. The serial transport is in use after OpenSerial, the socket after ConnectTcp;
-// items queued while the transport in use is not open are dropped in order, still paced.
+// SigRecvRsp. The serial transport is in use after OpenSerial, the socket after ConnectTcp.
+// Items taken off the queue while the transport in use is not open are dropped at once (no
+// delay, no gap), counted, and reported once per run as SigItemsDropped, so nothing queued
+// while the link was down is delivered late after it comes back.
 class CCommunProc : public QObject
 {
     Q_OBJECT
@@ -43,6 +47,8 @@ public:
 
     // The outcome arrives later as SigTcpConnect, or SigTcpError when no link came up.
     void ConnectTcp(const QString &host, quint16 port);
+    // The QAbstractSocket::SocketError of the last SigTcpError (tells refused from others).
+    int LastTcpError() const { return m_lastTcpError.load(); }
     void DisconnectTcp();
 
     // Device mode of the run: 0 control system (commands paced), 1 processor (back to back).
@@ -65,6 +71,41 @@ public:
     bool SendHexText(const QString &text, QString *error = nullptr);
     bool SendDecimalText(const QString &text, QString *error = nullptr);
 
+    // TCP keep-alive on every connection: first probe after this idle time, then probes at
+    // the interval, the link given up after the count of unanswered probes.
+    static constexpr int kKeepAliveIdleS = 5;
+    static constexpr int kKeepAliveIntervalS = 2;
+    static constexpr int kKeepAliveProbes = 3;
+    struct KeepAlive
+    {
+        bool on = false;
+        int idleS = 0;
+        int intervalS = 0;
+        int probes = 0;
+        int userTimeoutMs = 0;
+    };
+    // The keep-alive settings of the connected socket as the system reports them.
+    KeepAlive TcpKeepAlive();
+
+    // Every chunk sent and received goes to log (none when null); with echo on it is also
+    // emitted as SigTraffic, for a log pane.
+    void SetTrafficLog(std::shared_ptr<CTrafficLog> log);
+    std::shared_ptr<CTrafficLog> TrafficLog() const;
+    void SetTrafficEcho(bool on) { m_trafficEcho.store(on); }
+
+    // A monotonic clock in milliseconds, the clock of the two stamps below.
+    static qint64 NowMs();
+    // When bytes were last received, and last sent or received (0: never).
+    qint64 LastReceiveMs() const { return m_lastRxMs.load(); }
+    qint64 LastTrafficMs() const { return qMax(m_lastRxMs.load(), m_lastTxMs.load()); }
+
+    // Data items dropped because no transport was usable, since creation.
+    quint64 DroppedItems() const { return m_dropped.load(); }
+    // Reads what the transport holds now and delivers every reply framed so far to this
+    // object's receivers before it returns (call on this object's thread), so a tool that
+    // stops listening loses no reply that had already arrived.
+    void DrainReplies();
+
     // Items waiting in the queue (not counting the one being sent).
     size_t QueuedItems() const { return m_queue.Size(); }
     // Items the I/O thread has finished (sent or dropped, with their gap), since creation.
@@ -75,11 +116,19 @@ signals:
     void SigTcpConnect();
     void SigTcpDisConnect();
     void SigRecvRsp(QString strRsp);
+    // A serial line error: the system's code of the failing call (SerialErrorString() holds
+    // its text), once per run of failures on an open port; 0 when that port reads again.
     void SigComErr(int iErr);
     // A connection attempt failed (refused, unreachable, timed out) or the socket failed.
     void SigTcpError(QString strErr);
     // The I/O thread has sent everything queued so far, gaps included.
     void SigSendIdle();
+    // count data items were dropped in a row because no transport was usable.
+    void SigItemsDropped(int count);
+    // The first item after a dropped run went out.
+    void SigSendResumed();
+    // One chunk sent or received, as a traffic log line (only while echo is on).
+    void SigTraffic(QString line);
 
 private:
     void enqueue(SendItem &&item);
@@ -96,6 +145,13 @@ private:
     std::atomic<int> m_gapOverride {-1};
     std::atomic<bool> m_serialOpen {false};
     std::atomic<quint64> m_completed {0};
+    std::atomic<quint64> m_dropped {0};
+    std::atomic<qint64> m_lastRxMs {0};
+    std::atomic<qint64> m_lastTxMs {0};
+    std::atomic<bool> m_trafficEcho {false};
+    std::atomic<int> m_lastTcpError {-1};
+    mutable std::mutex m_trafficLock;
+    std::shared_ptr<CTrafficLog> m_trafficLog;
     QThread *m_thread = nullptr;
     CLinkWorker *m_worker = nullptr;
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "link/CommunProc.h"
 #include "link/ReplyFramer.h"
 #include "link/SendQueue.h"
+#include "link/TrafficLog.h"
 
 #include <QObject>
 #include <QSerialPort>
@@ -12,6 +14,7 @@ class CCommunProc;
 class CPreciseWait;
 class QSocketNotifier;
 class QTcpSocket;
+class QTimer;
 
 // The half of CCommunProc that lives on the link's I/O thread: it owns the port and the
 // socket, consumes the send queue and frames what the devices answer. Nothing here blocks
@@ -35,6 +38,9 @@ public:
 
     // Wakes the consumer after items were queued to an idle queue.
     void Pump();
+    CCommunProc::KeepAlive ReadKeepAlive() const;
+    // Reads and frames whatever the open transport holds now.
+    void ReadPending();
 
 signals:
     void SigRecv(QString strRsp);
@@ -43,6 +49,9 @@ signals:
     void SigTcpDown();
     void SigTcpError(QString strErr);
     void SigIdle();
+    void SigDropped(int count);
+    void SigResumed();
+    void SigTraffic(QString line);
 
 private:
     void next();
@@ -55,6 +64,12 @@ private:
     void drainThen(std::function<void()> fn, int attempts = 0);
     void waitThen(qint64 ms, std::function<void()> fn);
     void applyBaud(quint32 baud);
+    bool usable() const;
+    void dropItem();
+    void endDropRun();
+    void sent(const QByteArray &bytes);
+    void traffic(CTrafficLog::Direction dir, const QByteArray &bytes);
+    void serialLineFailed(QSerialPort::SerialPortError error);
 
     void onSerialReadyRead();
     void onSerialError(QSerialPort::SerialPortError error);
@@ -65,6 +80,7 @@ private:
     QTcpSocket *m_socket = nullptr;
     CPreciseWait *m_wait = nullptr;
     QSocketNotifier *m_mailNotifier = nullptr;
+    QTimer *m_dropQuiet = nullptr;
     std::function<void()> m_afterWait;
 
     ReplyFramer m_serialFramer {ReplyFramer::Line::Serial};
@@ -72,11 +88,18 @@ private:
 
     SendItem m_item;
     bool m_busy = false;
+    // The current item was taken off the queue (a queued continuation holds none).
+    bool m_itemTaken = false;
+    // Data items dropped since the last send; a report is owed once the run ends.
+    int m_dropRun = 0;
+    bool m_resumePending = false;
     bool m_flushPending = false;
     int m_burst = 0;
     bool m_serialSelected = false;
     quint32 m_currentBaud = 0;
-    // Set from the first failure of a run until bytes are read again.
+    // Set from the first failure of a run on the open port until bytes are read again;
+    // cleared at every open, so each port starts with a report owed.
     bool m_errorReported = false;
     bool m_closePending = false;
+    bool m_draining = false;
 };

@@ -33,6 +33,10 @@ Pty::Pty()
     cfmakeraw(&t);
     tcsetattr(slave, TCSANOW, &t);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    // Programs the test starts must not inherit the master: closing it would not hang up the
+    // line while a child still held a copy.
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
     m_master = master;
     // Keep one slave descriptor open so the line settings survive between opens.
     m_slaveKeepOpen = slave;

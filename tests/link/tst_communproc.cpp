@@ -475,31 +475,38 @@ private slots:
         QCOMPARE(echoes.first().first().toString(), QStringLiteral("d5 01 00 "));
     }
 
-    void droppedInOrderWhileUnusable_data()
+    void droppedAtOnceWhileUnusable_data()
     {
         QTest::addColumn<bool>("serial");
         QTest::newRow("serial closed") << true;
         QTest::newRow("tcp unconnected") << false;
     }
-    void droppedInOrderWhileUnusable()
+    void droppedAtOnceWhileUnusable()
     {
         QFETCH(bool, serial);
         TestUtil::Pty pty;
         CCommunProc link;
         link.SetDeviceMode(CCommunProc::ModeControlSystem);
-        link.SetGapOverride(20);
+        link.SetGapOverride(400);
         if (serial) {
             QVERIFY(link.OpenSerial(pty.slavePath(), 115200));
             link.CloseSerial();
         }
         QSignalSpy errors(&link, &CCommunProc::SigComErr);
+        QSignalSpy dropped(&link, &CCommunProc::SigItemsDropped);
+        QSignalSpy resumed(&link, &CCommunProc::SigSendResumed);
         const qint64 start = nowMs();
+        link.SendPause(400);
         for (int i = 0; i < 3; ++i)
             link.SendCmd(QStringLiteral("<lost,%1>").arg(i));
-        // Consumed, still paced, without a word.
-        QTRY_COMPARE_WITH_TIMEOUT(link.CompletedItems(), quint64(3), 3000);
-        QVERIFY(nowMs() - start >= 3 * 20 - 1);
+        // Consumed at once (no pause, no gap), counted, and reported as one run.
+        QTRY_COMPARE_WITH_TIMEOUT(link.CompletedItems(), quint64(4), 3000);
+        QVERIFY2(nowMs() - start < 400, qPrintable(QString::number(nowMs() - start)));
+        QTRY_COMPARE_WITH_TIMEOUT(dropped.count(), 1, 2000);
+        QCOMPARE(dropped.first().first().toInt(), 3);
+        QCOMPARE(link.DroppedItems(), quint64(3));
         QCOMPARE(errors.count(), 0);
+        QCOMPARE(resumed.count(), 0);
 
         TcpPeer peer;
         ReadSome read;
@@ -511,7 +518,10 @@ private slots:
             read = socketReader(peer.socket);
         }
         link.SendCmd(QStringLiteral("<z>"));
+        // Nothing of the dropped run arrives late: only the new command.
         QCOMPARE(collect(read, 1, 3000).bytes, QByteArray("<z>"));
+        QTRY_COMPARE_WITH_TIMEOUT(resumed.count(), 1, 2000);
+        QCOMPARE(link.DroppedItems(), quint64(3));
     }
 
     void repliesFramed_data()
@@ -571,13 +581,14 @@ private slots:
         link.SendCmd(QStringLiteral("<x>"));
         QTRY_COMPARE_WITH_TIMEOUT(link.CompletedItems(), quint64(1), 3000);
 
-        // Reading works again on a new line: reported once as code 0.
+        // Reading works on a new line; the failure was on the old port, so the first reply
+        // on the new one is no "recovery".
         pty = std::make_unique<TestUtil::Pty>();
         QVERIFY(link.OpenSerial(pty->slavePath(), 115200));
         QVERIFY(pty->write("<com,1>"));
         QTRY_COMPARE_WITH_TIMEOUT(replies.count(), 1, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(errors.count(), 2, 1000);
-        QCOMPARE(errors.last().first().toInt(), 0);
+        QTest::qWait(100);
+        QCOMPARE(errors.count(), 1);
     }
 
     void producersOnManyThreadsKeepTheirOrder()

@@ -119,6 +119,57 @@ private slots:
         QCOMPARE(timeouts.count(), 1);
     }
 
+    // A confirmed link that stays quiet gets one "<com>"; bytes from the processor within the
+    // answer time keep it, silence loses it. The answer does not run the queries again.
+    void idleProbe_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("answered") << true;
+        QTest::newRow("silent") << false;
+    }
+    void idleProbe()
+    {
+        QFETCH(bool, answered);
+        QStringList sent;
+        qint64 lastRx = CCommunProc::NowMs();
+        qint64 lastTx = lastRx;
+        CProcessorLinkUp up([&](const QString &cmd) {
+            sent << cmd;
+            lastTx = CCommunProc::NowMs();
+            return true;
+        });
+        const qint64 &probeAt = lastTx;
+        QCOMPARE(up.IdleProbeMs(), 10000);
+        QCOMPARE(up.ProbeAnswerMs(), 2000);
+        up.SetTrafficClocks([&] { return lastRx; }, [&] { return qMax(lastRx, lastTx); });
+        up.SetIdleProbe(200, 100);
+        QSignalSpy lost(&up, &CProcessorLinkUp::SigProbeLost);
+        up.SlotTransportUp();
+        up.SlotReply(QStringLiteral("<com,1>"));
+        lastRx = CCommunProc::NowMs();
+        const qint64 quietFrom = CCommunProc::NowMs();
+        QCOMPARE(sent.size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 6, 2000);
+        QCOMPARE(sent.last(), QStringLiteral("<com>"));
+        QVERIFY(CCommunProc::NowMs() - quietFrom >= 199);
+        QVERIFY(up.IsProbing());
+        if (answered) {
+            lastRx = CCommunProc::NowMs();
+            QVERIFY(up.SlotReply(QStringLiteral("<com,1>")));
+            QTest::qWait(150);
+            QCOMPARE(lost.count(), 0);
+            QCOMPARE(up.GetState(), State::Confirmed);
+            // Only another probe after the next quiet spell, never the queries.
+            for (const QString &c : sent.mid(5))
+                QCOMPARE(c, QStringLiteral("<com>"));
+            return;
+        }
+        QVERIFY(lost.wait(2000));
+        QVERIFY(CCommunProc::NowMs() - probeAt >= 90);
+        QCOMPARE(up.GetState(), State::NotConnected);
+        QCOMPARE(sent.size(), 6);
+    }
+
     void overARealLink()
     {
         CLocalConfig::Instance()->LoadConfig();

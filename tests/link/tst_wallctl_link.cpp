@@ -1,6 +1,8 @@
 #include "common/TestUtil.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -86,6 +88,63 @@ private slots:
         QVERIFY(clock.elapsed() >= 50 + 200 + 50 + 50);
         QCOMPARE(p.readAllStandardOutput(), QByteArray("01 00 02 \n2c \n"));
         QCOMPARE(device.got, QByteArray("\x01\x00\x02\x2c", 4));
+    }
+
+    // The far end goes away in the middle: the commands after it are reported, and the run
+    // ends with 1.
+    void lostLinkEndsWithOne_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::newRow("tcp peer closes") << false;
+        QTest::newRow("pty closed") << true;
+    }
+    void lostLinkEndsWithOne()
+    {
+        QFETCH(bool, serial);
+        const QString log = m_dir.filePath(serial ? QStringLiteral("pty.log") : QStringLiteral("tcp.log"));
+        QFile::remove(log);
+        QProcess p;
+        TestUtil::Pty pty;
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QStringList items {"<com>", "pause:600", "<a>", "<b>"};
+        if (serial)
+            start(p,
+                  QStringList {"send", "--serial", pty.slavePath(), "--listen", "0.2", "--log", log} + items);
+        else
+            start(p, QStringList {"send", "--tcp", QStringLiteral("127.0.0.1:%1").arg(server.serverPort()),
+                                  "--listen", "0.2", "--log", log} +
+                         items);
+        if (serial) {
+            QCOMPARE(pty.read(5000, 5), QByteArray("<com>"));
+            QVERIFY(pty.write("<com,1>"));
+            QTest::qWait(100);
+            pty.closeMaster();
+        } else {
+            QVERIFY(server.waitForNewConnection(5000));
+            QTcpSocket *s = server.nextPendingConnection();
+            QByteArray got;
+            QTRY_COMPARE_WITH_TIMEOUT(got += s->readAll(), QByteArray("<com>"), 5000);
+            s->write("<com,1>");
+            QVERIFY(s->waitForBytesWritten(2000));
+            QTest::qWait(100);
+            s->close();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(p.state(), QProcess::NotRunning, 10000);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(p.exitCode() == 1, qPrintable(err));
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("recv:<com,1>\n"));
+        QVERIFY2(err.contains(QStringLiteral("2 of 3 commands not sent: not connected")), qPrintable(err));
+        if (serial)
+            QVERIFY2(err.contains(QStringLiteral("serial line error 5: Input/output error")),
+                     qPrintable(err));
+        // The traffic of the run, in the log's format.
+        QFile f(log);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains(QRegularExpression(QStringLiteral("\\.\\d{3} TX <com>\n"))), qPrintable(text));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\.\\d{3} RX <com,1>\n"))));
+        QVERIFY(text.contains(QStringLiteral("-- 2 commands not sent: not connected")));
     }
 
     void failures_data()

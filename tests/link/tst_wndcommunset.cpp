@@ -1,7 +1,9 @@
 #include "config/LocalConfig.h"
 #include "link/LinkSettings.h"
 #include "link/ui/WndCommunSet.h"
+#include "shell/Language.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -82,6 +84,28 @@ private slots:
         QCOMPARE(cfg()->GetNetPort(), 2323);
         QCOMPARE(cfg()->GetCmdDelay(), 0); // letters store 0
         QCOMPARE(cfg()->GetLinkCtrl(), 1);
+    }
+
+    void autoReconnectBox()
+    {
+        QCOMPARE(cfg()->GetAutoReconnect(), 1); // on unless turned off
+        QVERIFY(Language::Apply(QStringLiteral("zh_CN")) > 0);
+        CWndCommunSet dlg;
+        dlg.Fill();
+        QCheckBox *box = dlg.AutoReconnectBox();
+        QCOMPARE(box->objectName(), QStringLiteral("CheckAutoReconnect"));
+        QVERIFY(box->isChecked());
+        QCOMPARE(box->text(), QStringLiteral("连接断开后自动重新连接"));
+        box->setChecked(false);
+        dlg.SlotConfirmClk();
+        QCOMPARE(cfg()->GetAutoReconnect(), 0);
+        // Written to the file at once.
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(cfg()->GetAutoReconnect(), 0);
+        dlg.Fill();
+        QVERIFY(!box->isChecked());
+        Language::Apply(QStringLiteral("en"));
     }
 
     void missingStoredPortStoresEmptyName()

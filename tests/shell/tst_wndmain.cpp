@@ -89,6 +89,9 @@ private slots:
         QDir::setCurrent(m_dir.path());
         cfg()->LoadConfig();
         cfg()->LoadClockTimes();
+        // These cases check the link as specified, without automatic reconnection (its own
+        // cases are in tst_wndmainlink).
+        cfg()->SetAutoReconnect(0);
         // As the console starts: the configured language (Chinese by default).
         Language::Apply(Language::ConfiguredLocale());
         m_main = CMainFrame::Instance()->GetWndMain();

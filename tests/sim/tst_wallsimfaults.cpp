@@ -36,6 +36,7 @@ private slots:
     void repliesStillFrame();
     void dropAfter();
     void muteCom();
+    void freezeAfter();
 
 private:
     QStringList m_clean;
@@ -117,6 +118,25 @@ void TstWallsimFaults::muteCom()
     QCOMPARE(PP::Classify(replies.first()), PP::ReplyKind::ReadConfig);
     c.socket().write(PP::Com().toLatin1());
     QVERIFY(c.readUntil([](const QByteArray &b) { return !b.isEmpty(); }, 500).isEmpty());
+}
+
+void TstWallsimFaults::freezeAfter()
+{
+    SimProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--freeze-after"),
+                    QStringLiteral("2")});
+    SimClient c;
+    QVERIFY(c.connectTo(sim.port()));
+    c.socket().write((PP::Com() + PP::Com()).toLatin1());
+    const QByteArray raw = c.readUntil([](const QByteArray &b) { return b.count('>') >= 2; });
+    QCOMPARE(ReplyFramer(ReplyFramer::Line::Tcp).feed(raw).size(), 2);
+    // From the third command on: silence, with the connection still open.
+    c.socket().write(PP::Com().toLatin1());
+    QVERIFY(c.readUntil([](const QByteArray &b) { return !b.isEmpty(); }, 700).isEmpty());
+    QCOMPARE(c.socket().state(), QAbstractSocket::ConnectedState);
+    // A new connection counts its own commands.
+    SimClient fresh;
+    QVERIFY(fresh.connectTo(sim.port()));
+    QVERIFY(!fresh.exchangeRaw(QByteArray()).startsWith("(no sentinel)"));
 }
 
 QTEST_GUILESS_MAIN(TstWallsimFaults)

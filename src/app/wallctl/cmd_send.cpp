@@ -5,9 +5,12 @@
 #include "link/CommunProc.h"
 #include "link/ConsoleText.h"
 #include "link/LinkOpen.h"
+#include "link/TrafficLog.h"
 
 #include <QCoreApplication>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace wallctl {
 namespace {
@@ -24,7 +27,10 @@ struct Item
 int runSend(const QStringList &argsIn)
 {
     QStringList args = argsIn;
-    QString modeText, gapText;
+    QString modeText, gapText, logPath;
+    const bool hasLog = TakeOption(args, QStringLiteral("--log"), &logPath);
+    if (hasLog && logPath.isEmpty())
+        return Fail(kName, QStringLiteral("--log needs a file"), Usage);
     const bool hasMode = TakeOption(args, QStringLiteral("--mode"), &modeText);
     const bool hasGap = TakeOption(args, QStringLiteral("--gap"), &gapText);
     const bool hex = TakeFlag(args, QStringLiteral("--hex"));
@@ -82,6 +88,12 @@ int runSend(const QStringList &argsIn)
         return Fail(kName, QStringLiteral("nothing to send (give at least one ITEM)"), Usage);
 
     CCommunProc *link = CCommunProc::Instance();
+    if (hasLog) {
+        std::shared_ptr<CTrafficLog> log(CTrafficLog::SingleFile(logPath));
+        if (!log->Note(QStringLiteral("wallctl send to %1").arg(target.Describe())))
+            return Fail(kName, QStringLiteral("cannot write the log: %1").arg(log->Error()));
+        link->SetTrafficLog(log);
+    }
     link->SetDeviceMode(mode);
     link->SetGapOverride(gap);
     QObject::connect(link, &CCommunProc::SigOutputCmd, link, [](const QString &echo) { Out(echo); });
@@ -94,12 +106,23 @@ int runSend(const QStringList &argsIn)
 
     bool lost = false;
     QObject::connect(link, &CCommunProc::SigTcpDisConnect, link, [&lost] { lost = true; });
-    QObject::connect(link, &CCommunProc::SigComErr, link, [](int code) {
-        if (code != 0)
-            Err(QStringLiteral("wallctl send: serial line error %1").arg(code));
+    QObject::connect(link, &CCommunProc::SigTcpError, link, [&lost](const QString &why) {
+        lost = true;
+        Err(QStringLiteral("wallctl send: connection error: %1").arg(why));
+    });
+    QObject::connect(link, &CCommunProc::SigComErr, link, [&lost, link](int code) {
+        if (code == 0)
+            return;
+        lost = true;
+        Err(QStringLiteral("wallctl send: serial line error %1: %2")
+                .arg(code)
+                .arg(link->SerialErrorString()));
     });
 
+    const auto commands =
+        std::count_if(items.cbegin(), items.cend(), [](const Item &i) { return i.kind != Item::Pause; });
     const quint64 base = link->CompletedItems();
+    const quint64 droppedBase = link->DroppedItems();
     quint64 queued = 0;
     for (const Item &item : items) {
         switch (item.kind) {
@@ -123,22 +146,31 @@ int runSend(const QStringList &argsIn)
     startListening();
     QCoreApplication::exec();
 
+    // Replies that arrived while the listen time ran out are printed, not dropped.
+    link->DrainReplies();
     if (target.serial)
         link->CloseSerial();
     else
         link->DisconnectTcp();
-    if (lost)
+    const quint64 notSent = link->DroppedItems() - droppedBase;
+    if (notSent > 0)
+        Err(QStringLiteral("wallctl send: %1 of %2 commands not sent: not connected")
+                .arg(notSent)
+                .arg(commands));
+    if (lost && !target.serial)
         Err(QStringLiteral("wallctl send: the connection was closed by the other end"));
-    return Ok;
+    return lost || notSent > 0 ? Failure : Ok;
 }
 
 Registrar
     reg({kName,
          QStringLiteral("send (--serial DEV [--baud N] | --tcp HOST:PORT) [--mode processor|control] "
-                        "[--gap MS] [--listen S] [--hex|--dec] ITEM..."),
+                        "[--gap MS] [--listen S] [--hex|--dec] [--log FILE] ITEM..."),
          QStringLiteral("Queue each ITEM (a command text, hex or decimal bytes, or pause:MS) through the "
                         "console's send queue, print echoes and every reply as recv:<...>, then listen "
-                        "S seconds (default 1). Mode defaults to processor."),
+                        "S seconds (default 1). Mode defaults to processor. --log appends every byte sent "
+                        "and received to FILE (traffic log format). Exits 1 when the link was lost "
+                        "during the run or items could not be sent."),
          runSend});
 
 } // namespace

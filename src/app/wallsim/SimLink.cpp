@@ -31,7 +31,8 @@ SimLink::SimLink(SimDevices *devices, const QString &endpoint, const SimFaults &
 
 void SimLink::received(const QByteArray &bytes)
 {
-    if (m_dropping)
+    // A frozen link reads and forgets, like a device that hangs with its socket still open.
+    if (m_dropping || m_frozen)
         return;
     QList<TrafficSplitter::Piece> pieces;
     m_splitter.feed(bytes, pieces, Recorder::MonotonicMicroseconds());
@@ -45,7 +46,7 @@ void SimLink::received(const QByteArray &bytes)
 void SimLink::handlePieces(const QList<TrafficSplitter::Piece> &pieces)
 {
     for (const TrafficSplitter::Piece &p : pieces) {
-        if (m_dropping)
+        if (m_dropping || m_frozen)
             return;
         const SimOutcome o = m_devices->dispatch(m_endpoint, p);
         for (const QByteArray &r : o.replies) {
@@ -56,6 +57,10 @@ void SimLink::handlePieces(const QList<TrafficSplitter::Piece> &pieces)
             }
         }
         ++m_count;
+        if (m_faults.freezeAfter > 0 && m_count >= m_faults.freezeAfter) {
+            m_frozen = true;
+            m_idle.stop();
+        }
         if (m_closeAfter > 0 && m_count >= m_closeAfter) {
             m_dropping = true;
             m_idle.stop();

@@ -15,6 +15,7 @@ struct SimFaults
     int dropAfter = 0;         // close a TCP connection after this many received pieces
     bool muteCom = false;      // "<com>" goes unanswered
     int closeSerialAfter = 0;  // close the pseudo-terminal after this many received pieces
+    int freezeAfter = 0;       // after this many pieces a link goes silent but stays open
 };
 
 // One open link (a TCP connection or the pseudo-terminal): cuts its bytes into pieces, hands
@@ -61,4 +62,5 @@ private:
     int m_count = 0;
     bool m_dropping = false;
     bool m_closed = false;
+    bool m_frozen = false;
 };

@@ -114,13 +114,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption closeSerialOpt(
         QStringLiteral("close-serial-after"),
         QStringLiteral("Close the pseudo-terminal after N received commands."), QStringLiteral("N"));
+    const QCommandLineOption freezeOpt(
+        QStringLiteral("freeze-after"),
+        QStringLiteral("After N received commands a link answers nothing more but stays open."),
+        QStringLiteral("N"));
     const QCommandLineOption dataDirOpt(
         QStringLiteral("data-dir"),
         QStringLiteral("Accepted like every program of the suite; the simulator "
                        "keeps no files of its own."),
         QStringLiteral("DIR"));
     parser.addOptions({tcpOpt, serialOpt, configOpt, recordOpt, viewOpt, shotOpt, exitShotOpt, delayOpt,
-                       splitOpt, garbageOpt, dropOpt, muteOpt, closeSerialOpt, dataDirOpt});
+                       splitOpt, garbageOpt, dropOpt, muteOpt, closeSerialOpt, freezeOpt, dataDirOpt});
     if (!parser.parse(app->arguments()))
         return fail(parser.errorText(), Usage);
     if (parser.isSet(QStringLiteral("help"))) {
@@ -144,6 +148,9 @@ int main(int argc, char *argv[])
     if (parser.isSet(closeSerialOpt) &&
         (!parseCount(parser.value(closeSerialOpt), &faults.closeSerialAfter) || faults.closeSerialAfter == 0))
         return fail(QStringLiteral("--close-serial-after needs a count of 1 or more"), Usage);
+    if (parser.isSet(freezeOpt) &&
+        (!parseCount(parser.value(freezeOpt), &faults.freezeAfter) || faults.freezeAfter == 0))
+        return fail(QStringLiteral("--freeze-after needs a count of 1 or more"), Usage);
     faults.splitReplies = parser.isSet(splitOpt);
     faults.garbage = parser.isSet(garbageOpt);
     faults.muteCom = parser.isSet(muteOpt);

@@ -6,6 +6,7 @@
 #include "shell/ui/LucencyMsg.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -29,8 +30,10 @@ CWndCommunSet::CWndCommunSet(QWidget *parent)
       m_labIP(new QLabel(this)), m_edtIP(new QLineEdit(this)), m_labPort(new QLabel(this)),
       m_edtPort(new QLineEdit(this)), m_labDelay(new QLabel(this)), m_edtDelay(new QLineEdit(this)),
       m_radioMatrix(radio(this)), m_radioScreen(radio(this)), m_radioLinked(radio(this)),
-      m_groupLink(new QButtonGroup(this)), m_groupCtrl(new QButtonGroup(this))
+      m_groupLink(new QButtonGroup(this)), m_groupCtrl(new QButtonGroup(this)),
+      m_chkAutoReconnect(new QCheckBox(this))
 {
+    m_chkAutoReconnect->setObjectName(QStringLiteral("CheckAutoReconnect"));
     m_cbPort->setObjectName(QStringLiteral("CBCommon"));
     m_cbBaud->setObjectName(QStringLiteral("CBCommon"));
     // Pseudo-terminals and unusual adapters are never listed: a device path may be typed.
@@ -70,12 +73,13 @@ CWndCommunSet::CWndCommunSet(QWidget *parent)
     ctrl->addWidget(m_radioScreen);
     ctrl->addWidget(m_radioLinked);
     grid->addLayout(ctrl, 6, 0, 1, 3);
+    grid->addWidget(m_chkAutoReconnect, 7, 0, 1, 3);
     SetContent(grid);
 
     connect(m_btnRefresh, &QPushButton::clicked, this, &CWndCommunSet::SlotRefreshSerialClk);
     SlotRefreshSerialClk();
     RetranslateUi();
-    resize(460, 380);
+    resize(460, 410);
 }
 
 QRadioButton *CWndCommunSet::LinkRadio(int linkCtrl) const
@@ -101,6 +105,7 @@ void CWndCommunSet::RetranslateUi()
     m_radioMatrix->setText(tr("MatrixCtrl"));
     m_radioScreen->setText(tr("ScreenCtrl"));
     m_radioLinked->setText(tr("LinkedCtrl"));
+    m_chkAutoReconnect->setText(tr("Reconnect automatically when the link is lost"));
     ConfirmButton()->setText(tr("Confirm"));
     CloseButton()->setText(tr("Cancel"));
 }
@@ -138,6 +143,7 @@ void CWndCommunSet::Fill()
     m_edtPort->setText(QString::number(cfg->GetNetPort()));
     m_edtDelay->setText(QString::number(cfg->GetCmdDelay()));
     LinkRadio(cfg->GetLinkCtrl())->setChecked(true);
+    m_chkAutoReconnect->setChecked(cfg->GetAutoReconnect() == 1);
     RetranslateUi();
 }
 
@@ -184,5 +190,6 @@ void CWndCommunSet::SlotConfirmClk()
         cfg->SetLinkCtrl(2);
     else if (m_radioLinked->isChecked())
         cfg->SetLinkCtrl(0);
+    cfg->SetAutoReconnect(m_chkAutoReconnect->isChecked() ? 1 : 0);
     emit SigConfirm();
 }

@@ -3,6 +3,7 @@
 #include "shell/ui/CommonDialog.h"
 
 class QButtonGroup;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +32,7 @@ public:
     QRadioButton *SerialRadio() const { return m_radioSerial; }
     QRadioButton *NetRadio() const { return m_radioNet; }
     QRadioButton *LinkRadio(int linkCtrl) const;
+    QCheckBox *AutoReconnectBox() const { return m_chkAutoReconnect; }
 
 public slots:
     void SlotRefreshSerialClk();
@@ -57,4 +59,5 @@ private:
     QRadioButton *m_radioLinked;
     QButtonGroup *m_groupLink;
     QButtonGroup *m_groupCtrl;
+    QCheckBox *m_chkAutoReconnect;
 };

@@ -13,6 +13,8 @@
 
 class CCommunProc;
 class CEdidController;
+class CLinkSupervisor;
+class CTrafficLog;
 class CWndAutoTest;
 class CWndCardVersion;
 class CWndProcessorFrameEffect;
@@ -102,6 +104,19 @@ public:
 
     // Trust no input: entries that erase data ask first (a message box unless replaced).
     void SetLossQuestion(std::function<bool(const QString &)> ask) { m_askLoss = std::move(ask); }
+
+    // ---- Link supervision: states, automatic reconnection, dropped items, traffic log ----
+    CLinkSupervisor *Supervisor() const { return m_supervisor; }
+    // The link went down without the operator asking and a reconnection is under way.
+    bool IsReconnecting() const { return m_reconnecting; }
+    // The warning shown while commands were dropped and none has been sent since; empty if none.
+    QString DropWarning() const { return m_dropWarning; }
+    // Writes the log pane to path; false with error set when it cannot.
+    bool SaveCommandLog(const QString &path, QString *error = nullptr) const;
+    // Whether the log pane shows the traffic lines (administrators only).
+    void SetTrafficShown(bool on) { m_trafficShown = on; }
+    bool IsTrafficShown() const { return m_trafficShown; }
+    // ---- end of link supervision ----
 
 public slots:
     void SlotBtnConnectClicked();
@@ -248,6 +263,25 @@ private:
     bool requireConnected();
     void relayoutCanvas();
     void fillMatrixTree();
+
+    // Link supervision (WndMainLink.cpp).
+    void buildLinkSupervision();
+    void connectTransport();
+    void linkLost(const QString &reason);
+    void dropLink(const QString &reason);
+    void renderStatus();
+    void onLinkState();
+    void onItemsDropped(int count);
+    void onSendResumed();
+    void onTraffic(const QString &line);
+    void setLinkDownLook(bool down);
+    void showLogMenu(const QPoint &pos);
+    CLinkSupervisor *m_supervisor = nullptr;
+    std::shared_ptr<CTrafficLog> m_trafficLog;
+    QString m_statusBase;
+    QString m_dropWarning;
+    bool m_reconnecting = false;
+    bool m_trafficShown = true;
 
     CCommunProc *m_link = nullptr;
     CProcessorLinkUp *m_linkUp = nullptr;

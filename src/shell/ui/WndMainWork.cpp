@@ -3,6 +3,7 @@
 
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
+#include "link/LinkSupervisor.h"
 #include "link/ProcessorLinkUp.h"
 #include "link/ProcessorProtocol.h"
 #include "link/ui/WndCommunSet.h"
@@ -18,6 +19,7 @@
 #include "wall/ui/WallReplies.h"
 #include "wall/ui/WndFrameSet.h"
 
+#include <QAbstractSocket>
 #include <QAction>
 #include <QCursor>
 #include <QDebug>
@@ -199,6 +201,7 @@ void CWndMain::buildWorkspace()
     connect(m_link, &CCommunProc::SigComErr, this, &CWndMain::SlotComErr);
     connect(m_linkUp, &CProcessorLinkUp::SigTimeout, this, &CWndMain::SlotProcesserComTestTimeout);
     connect(m_linkUp, &CProcessorLinkUp::SigLinkConfirmed, this, &CWndMain::onProcessorConfirmed);
+    buildLinkSupervision();
 
     // Dialogs, created once.
     m_wndCommunSet = new CWndCommunSet;
@@ -312,8 +315,7 @@ void CWndMain::retranslateWorkspace()
     m_btnCmdSend->setText(tr("Send"));
     m_btnHexChange->setText(tr("Hex/Dec"));
     updateCommandPlaceholder();
-    m_labOptStat->setText(
-        MainWindowRules::TranslateStatus(m_labOptStat->text(), CLocalConfig::Instance()->IsEnglish()));
+    renderStatus();
 }
 
 void CWndMain::updateCommandPlaceholder()
@@ -328,7 +330,8 @@ void CWndMain::updateCommandPlaceholder()
 
 void CWndMain::setStatus(const QString &chinese)
 {
-    m_labOptStat->setText(MainWindowRules::TranslateStatus(chinese, CLocalConfig::Instance()->IsEnglish()));
+    m_statusBase = chinese;
+    renderStatus();
 }
 
 // ---- connecting -------------------------------------------------------------------------------
@@ -336,23 +339,35 @@ void CWndMain::setStatus(const QString &chinese)
 void CWndMain::SlotBtnConnectClicked()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
+    m_transport =
+        cfg->GetSerialOpen() != 1 ? MainWindowRules::Transport::Tcp : MainWindowRules::Transport::Serial;
+    m_supervisor->SetAutoReconnect(cfg->GetAutoReconnect() == 1);
+    m_supervisor->Start();
+    connectTransport();
+}
+
+void CWndMain::connectTransport()
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
     const bool processor = m_mode == CMainFrame::ModeProcessor;
+    // A retry after a loss is the supervisor's; the operator's own attempt keeps its toasts.
+    const bool retry = m_supervisor->IsRetrying();
     m_link->SetDeviceMode(processor ? CCommunProc::ModeProcessor : CCommunProc::ModeControlSystem);
-    if (cfg->GetSerialOpen() != 1) {
-        m_transport = MainWindowRules::Transport::Tcp;
-        m_tcpAttempting = true;
+    if (m_transport == MainWindowRules::Transport::Tcp) {
+        m_tcpAttempting = !retry;
         m_tcpAttemptClock.start();
         m_tcpConnectTimer->start();
         m_link->ConnectTcp(cfg->GetNetIP(), static_cast<quint16>(cfg->GetNetPort()));
         return;
     }
-    m_transport = MainWindowRules::Transport::Serial;
     const QString name = cfg->GetSerialName();
     const bool ok = m_link->OpenSerial(name, cfg->GetBaudRate(processor ? 1 : 0));
     setStatus(QStringLiteral("串口状态: [%1]").arg(name) +
               (ok ? QStringLiteral("已连接") : QStringLiteral("打开失败")));
     if (!ok) {
-        ShowLucencyMsg(tr("%1connection fail").arg(name), this, 3);
+        if (!retry)
+            ShowLucencyMsg(tr("%1connection fail").arg(name), this, 3);
+        m_supervisor->AttemptFailed(m_link->SerialErrorString());
         return;
     }
     enterConnected();
@@ -374,13 +389,23 @@ void CWndMain::enterConnected()
     m_toolbar.Connected(m_transport, CMainFrame::Instance()->IsSuper(),
                         CLocalConfig::Instance()->IsEnglish());
     applyToolbar();
-    if (m_mode == CMainFrame::ModeProcessor)
+    if (m_mode == CMainFrame::ModeProcessor) {
+        // Confirmed (and the reconnection over) only when the processor answers.
         m_linkUp->SlotTransportUp();
+    } else {
+        m_reconnecting = false;
+        setLinkDownLook(false);
+        m_supervisor->Up();
+    }
     emit SigLinkStateChanged(true);
 }
 
 void CWndMain::SlotBtnDisconnectClicked()
 {
+    // The operator's disconnect also ends a reconnection under way.
+    m_reconnecting = false;
+    setLinkDownLook(false);
+    m_supervisor->Stop();
     m_tcpAttempting = false;
     m_tcpRetryTimer->stop();
     m_tcpConnectTimer->stop();
@@ -408,10 +433,11 @@ void CWndMain::SlotTcpDisconnect()
 {
     if (m_transport != MainWindowRules::Transport::Tcp)
         return;
+    if (!m_connected)
+        return;
     setStatus(QStringLiteral("网络状态: [TCP]未连接"));
     // The link dropped under a connected window: show it at once.
-    if (m_connected)
-        SlotBtnDisconnectClicked();
+    dropLink(tr("connection closed by the other end"));
 }
 
 void CWndMain::onTcpError(const QString &error)
@@ -421,10 +447,21 @@ void CWndMain::onTcpError(const QString &error)
         SlotTcpDisconnect();
         return;
     }
-    if (m_tcpAttempting && m_tcpAttemptClock.elapsed() < kTcpRetryWindowMs)
+    if (m_supervisor->GetState() != CLinkSupervisor::State::Connecting)
+        return;
+    const QString reason =
+        m_link->LastTcpError() == QAbstractSocket::ConnectionRefusedError ? tr("connection refused") : error;
+    if (m_supervisor->IsRetrying()) {
+        m_tcpConnectTimer->stop();
+        m_supervisor->AttemptFailed(reason);
+        return;
+    }
+    if (m_tcpAttempting && m_tcpAttemptClock.elapsed() < kTcpRetryWindowMs) {
         m_tcpRetryTimer->start();
-    else
+    } else {
         m_tcpAttempting = false;
+        m_supervisor->AttemptFailed(reason);
+    }
 }
 
 void CWndMain::retryTcp()
@@ -432,12 +469,21 @@ void CWndMain::retryTcp()
     if (!m_tcpAttempting || m_connected)
         return;
     CLocalConfig *cfg = CLocalConfig::Instance();
+    m_supervisor->Connecting();
     m_link->ConnectTcp(cfg->GetNetIP(), static_cast<quint16>(cfg->GetNetPort()));
 }
 
 void CWndMain::SlotTcpCheckConnectTimeout()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
+    if (m_supervisor->IsRetrying()) {
+        // A retry that gets no answer at all is given up here, and the next one scheduled.
+        if (!m_connected && m_supervisor->GetState() == CLinkSupervisor::State::Connecting) {
+            m_link->DisconnectTcp();
+            m_supervisor->AttemptFailed(tr("no answer"));
+        }
+        return;
+    }
     // The attempt itself goes on; a late connection still switches to connected.
     ShowLucencyMsg(QStringLiteral("网络连接[%1:%2]超时，请检查配置")
                        .arg(cfg->GetNetIP(), QString::number(cfg->GetNetPort())),
@@ -448,7 +494,7 @@ void CWndMain::SlotProcesserComTestTimeout()
 {
     ShowLucencyMsg(QStringLiteral("处理器连接超时，请检查配置"), this, 5);
     if (m_connected)
-        SlotBtnDisconnectClicked();
+        dropLink(tr("the processor did not answer"));
 }
 
 void CWndMain::SlotComErr(int code)
@@ -456,7 +502,7 @@ void CWndMain::SlotComErr(int code)
     if (code != 0) {
         ShowLucencyMsg(QStringLiteral("串口连接错误[%1]").arg(code), this, 10);
         if (m_connected)
-            SlotBtnDisconnectClicked();
+            dropLink(tr("serial line error %1: %2").arg(code).arg(m_link->SerialErrorString()));
     } else {
         ShowLucencyMsg(QStringLiteral("串口连接恢复正常"), this, 3);
     }
@@ -531,6 +577,14 @@ void CWndMain::onProcessorConfirmed()
     m_cards.clear();
     m_processorTree->ClearCards();
     emit SigCardsCleared();
+    if (m_reconnecting) {
+        // The greyed picture of the lost link gives way to the processor's own windows.
+        m_reconnecting = false;
+        m_canvas->RemoveAllWindows();
+        emit SigCanvasCleared();
+        setLinkDownLook(false);
+    }
+    m_supervisor->Up();
 }
 
 void CWndMain::resetProcessorState()

@@ -1,0 +1,31 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CLinkSupervisor</name>
+    <message><source>not connected</source><translation>未连接</translation></message>
+    <message><source>connecting (attempt %1)</source><translation>正在连接（第%1次）</translation></message>
+    <message><source>connected</source><translation>已连接</translation></message>
+    <message><source>reconnecting in %1 s (attempt %2)</source><translation>%1秒后重新连接（第%2次）</translation></message>
+    <message><source>failed (%1)</source><translation>连接失败（%1）</translation></message>
+</context>
+<context>
+    <name>CWndMain</name>
+    <message><source>no answer to the idle query</source><translation>空闲查询无应答</translation></message>
+    <message><source>connection closed by the other end</source><translation>对端关闭了连接</translation></message>
+    <message><source>connection refused</source><translation>连接被拒绝</translation></message>
+    <message><source>no answer</source><translation>无应答</translation></message>
+    <message><source>the processor did not answer</source><translation>处理器无应答</translation></message>
+    <message><source>serial line error %1: %2</source><translation>串口错误%1：%2</translation></message>
+    <message numerus="yes"><source>%n commands not sent: not connected</source><translation><numerusform>%n 条命令未发送：未连接</numerusform></translation></message>
+    <message><source>Show traffic</source><translation>显示收发数据</translation></message>
+    <message><source>Save log...</source><translation>保存日志...</translation></message>
+    <message><source>Save log</source><translation>保存日志</translation></message>
+    <message><source>Log files (*.log *.txt)</source><translation>日志文件 (*.log *.txt)</translation></message>
+    <message><source>The log could not be saved: %1</source><translation>日志无法保存：%1</translation></message>
+</context>
+<context>
+    <name>CWndCommunSet</name>
+    <message><source>Reconnect automatically when the link is lost</source><translation>连接断开后自动重新连接</translation></message>
+</context>
+</TS>
