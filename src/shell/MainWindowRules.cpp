@@ -1,6 +1,7 @@
 #include "shell/MainWindowRules.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace MainWindowRules {
 
@@ -174,7 +175,8 @@ QList<HelpEntry> HelpMenu(bool processorMode, bool connected, bool maintenanceUn
         if (!maintenanceUnlocked)
             out << HelpEntry::AllowMaintenance << HelpEntry::Separator;
     }
-    out << HelpEntry::UserManual << HelpEntry::Language << HelpEntry::Separator << HelpEntry::Version;
+    out << HelpEntry::UserManual << HelpEntry::OpenLogFolder << HelpEntry::Language << HelpEntry::Separator
+        << HelpEntry::Version;
     return out;
 }
 
@@ -186,6 +188,7 @@ QString HelpEntryText(HelpEntry e)
     case HelpEntry::ResetRemarks: return tr("Reset signal remarks");
     case HelpEntry::AllowMaintenance: return tr("Allow maintenance config");
     case HelpEntry::UserManual: return tr("User Manual");
+    case HelpEntry::OpenLogFolder: return tr("Open log folder");
     case HelpEntry::Language: return tr("Chinese|Englsih");
     case HelpEntry::Version: return tr("Software version");
     case HelpEntry::Separator: break;
@@ -193,12 +196,27 @@ QString HelpEntryText(HelpEntry e)
     return QString();
 }
 
-QString ManualUrl(const QString &folder, bool processorMode, bool english)
+QString ManualName(bool processorMode, bool english)
 {
     QString name = processorMode ? QStringLiteral("ProcesserHelp") : QStringLiteral("MixHelp");
     if (english)
         name += QStringLiteral("Eng");
-    return QStringLiteral("file:///") + folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    return name + QStringLiteral(".pdf");
+}
+
+QString ManualUrl(const QString &folder, bool processorMode, bool english)
+{
+    return QStringLiteral("file:///") + folder + QLatin1Char('/') + ManualName(processorMode, english);
+}
+
+QString FindManual(const QStringList &folders, bool processorMode, bool english)
+{
+    for (const QString &folder : folders) {
+        const QFileInfo file(folder + QLatin1Char('/') + ManualName(processorMode, english));
+        if (file.isFile() && file.isReadable())
+            return file.absoluteFilePath();
+    }
+    return QString();
 }
 
 bool IsSupported(Control button, const QString &factory)

@@ -124,8 +124,13 @@ private slots:
         const TestUtil::RunResult r = TestUtil::Run(TestUtil::Program("wallctl"),
                                                     QStringList {"--data-dir", m_dir.path()} + args, 20000);
         QCOMPARE(r.exitCode, exitCode);
-        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
-        QCOMPARE(QString::fromUtf8(r.err).count(QLatin1Char('\n')), 1);
+        const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(!lines.isEmpty() && lines.first().contains(message), r.err.constData());
+        // A failure is one line; a usage error adds the short usage and where to read more.
+        if (exitCode == 1)
+            QCOMPARE(lines.size(), 1);
+        else
+            QCOMPARE(lines.last(), QStringLiteral("Try 'wallctl --help' for more information."));
     }
 
     void probeSummarises()

@@ -2,6 +2,9 @@
 #include "shell/MainWindowRules.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace MainWindowRules;
@@ -153,7 +156,7 @@ private slots:
     void helpMenu()
     {
         using H = HelpEntry;
-        const QList<H> common {H::UserManual, H::Language, H::Separator, H::Version};
+        const QList<H> common {H::UserManual, H::OpenLogFolder, H::Language, H::Separator, H::Version};
         QCOMPARE(HelpMenu(true, false, false), common);
         QCOMPARE(HelpMenu(false, true, false), common);
         QCOMPARE(HelpMenu(true, true, false), (QList<H> {H::BoardVersion, H::FactoryReset, H::ResetRemarks,
@@ -165,6 +168,24 @@ private slots:
                  QStringLiteral("file:////data/ProcesserHelpEng.pdf"));
         QCOMPARE(ManualUrl(QStringLiteral("/data"), false, false),
                  QStringLiteral("file:////data/MixHelp.pdf"));
+    }
+
+    void manualIsFoundInTheFirstFolderHoldingIt()
+    {
+        QTemporaryDir data, installed;
+        const QStringList folders {data.path(), installed.path() + QStringLiteral("/share")};
+        QCOMPARE(FindManual(folders, true, false), QString());
+        QDir().mkpath(installed.path() + QStringLiteral("/share"));
+        for (const QString &path : {installed.path() + QStringLiteral("/share/ProcesserHelp.pdf"),
+                                    installed.path() + QStringLiteral("/share/MixHelpEng.pdf"),
+                                    data.path() + QStringLiteral("/MixHelpEng.pdf")}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(FindManual(folders, true, false),
+                 installed.path() + QStringLiteral("/share/ProcesserHelp.pdf"));
+        QCOMPARE(FindManual(folders, false, true), data.path() + QStringLiteral("/MixHelpEng.pdf"));
+        QCOMPARE(FindManual(folders, true, true), QString());
     }
 
     void manufacturerSupport()

@@ -26,8 +26,8 @@ int runPorts(const QStringList &args)
 }
 
 Registrar reg({QStringLiteral("ports"), QStringLiteral("ports"),
-               QStringLiteral("List the machine's serial ports (name, device path, description)."),
-               runPorts});
+               QStringLiteral("List the machine's serial ports (name, device path, description)."), runPorts,
+               false});
 
 } // namespace
 } // namespace wallctl

@@ -85,6 +85,12 @@ public:
     QMenu *BuildHelpMenu();
     void SwitchLanguage();
 
+    // Install and diagnosis (WndMainInstall.cpp): the help menu's manual and log folder.
+    // Opens the manual of the mode and language, or toasts that it is missing; returns the path.
+    QString OpenManual();
+    // Opens the data folder's Log/ in the file manager; returns its path.
+    QString OpenLogFolder();
+
 public slots:
     void SlotBtnConnectClicked();
     void SlotBtnCloseClicked();

@@ -653,9 +653,9 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
     case H::UserManual:
         if (!cfg->GetReadme().isEmpty())
             ShowLucencyMsg(cfg->GetReadme(), this, 10);
-        QDesktopServices::openUrl(QUrl(MainWindowRules::ManualUrl(
-            QDir::currentPath(), m_mode == CMainFrame::ModeProcessor, cfg->IsEnglish())));
+        OpenManual();
         break;
+    case H::OpenLogFolder: OpenLogFolder(); break;
     case H::BoardVersion: emit SigShowBoardVersion(); break;
     case H::FactoryReset:
         cfg->ClearProcessorPlanNames();
