@@ -58,12 +58,9 @@ int makePdf(const QString &input, const QString &output)
                                             "code { background: #EEF1F4; } th { background: #DEE2E6; }"));
     doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
 
-    // Pictures wider than the page are scaled to its width.
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return fail(QStringLiteral("cannot write %1").arg(output));
-    const QRectF page = writer.pageLayout().paintRectPixels(writer.resolution());
-    doc.setPageSize(page.size());
+    // Pictures wider than the text column (A4 less the margins, in the document's 96 dpi
+    // units) are scaled to its width.
+    const double column = (210.0 - 36.0) / 25.4 * 96.0;
     struct Picture
     {
         int position;
@@ -80,13 +77,18 @@ int makePdf(const QString &input, const QString &output)
     }
     int missing = 0;
     for (Picture &p : pictures) {
-        const QImage picture(QDir(QFileInfo(input).absolutePath()).absoluteFilePath(p.format.name()));
+        const QString file = QDir(QFileInfo(input).absolutePath()).absoluteFilePath(p.format.name());
+        const QImage picture(file);
         if (picture.isNull()) {
-            fprintf(stderr, "walldoc: %s: picture %s is missing\n", qPrintable(input), qPrintable(p.format.name()));
+            fprintf(stderr, "walldoc: %s: picture %s is missing\n", qPrintable(input),
+                    qPrintable(p.format.name()));
             ++missing;
             continue;
         }
-        const double width = qMin<double>(page.width() * 0.95, picture.width() * 1.5);
+        const double width = qMin<double>(column * 0.95, picture.width());
+        // print() lays out a copy of the document, which finds pictures by absolute path only.
+        p.format.setName(QUrl::fromLocalFile(file).toString());
+        doc.addResource(QTextDocument::ImageResource, QUrl(p.format.name()), picture);
         p.format.setWidth(width);
         p.format.setHeight(width * picture.height() / picture.width());
         QTextCursor c(&doc);
@@ -96,16 +98,10 @@ int makePdf(const QString &input, const QString &output)
     }
     if (missing > 0)
         return fail(QStringLiteral("%1: %2 picture(s) missing").arg(input).arg(missing));
-    const int pages = doc.pageCount();
-    for (int p = 0; p < pages; ++p) {
-        if (p > 0)
-            writer.newPage();
-        painter.save();
-        painter.translate(0, -p * page.height());
-        doc.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
-        painter.restore();
-    }
-    painter.end();
+    // print() lays the document out on the writer's pages, page by page.
+    doc.print(&writer);
+    if (!QFileInfo(output).isFile() || QFileInfo(output).size() == 0)
+        return fail(QStringLiteral("cannot write %1").arg(output));
     return 0;
 }
 
