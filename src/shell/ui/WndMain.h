@@ -90,6 +90,8 @@ public:
     QString OpenManual();
     // Opens the data folder's Log/ in the file manager; returns its path.
     QString OpenLogFolder();
+    // The failure toast of a serial open, with the fix when the device's group keeps the user out.
+    void reportSerialOpenFailure(const QString &name);
 
 public slots:
     void SlotBtnConnectClicked();

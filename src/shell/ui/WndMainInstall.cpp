@@ -2,6 +2,8 @@
 #include "shell/ui/WndMain.h"
 
 #include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "link/SerialPorts.h"
 #include "shell/AppLog.h"
 #include "shell/LogCategories.h"
 #include "shell/MainWindowRules.h"
@@ -46,4 +48,15 @@ QString CWndMain::OpenLogFolder()
         ShowLucencyMsg(tr("The log folder is:\n%1").arg(folder), this, 10);
     }
     return folder;
+}
+
+void CWndMain::reportSerialOpenFailure(const QString &name)
+{
+    const QString hint = SerialPorts::PermissionHint(name);
+    qCWarning(lcLink).noquote() << "cannot open serial port" << name << ":" << m_link->SerialErrorString()
+                                << (hint.isEmpty() ? QString() : QStringLiteral("; ") + hint);
+    QString text = tr("%1connection fail").arg(name);
+    if (!hint.isEmpty())
+        text += QLatin1Char('\n') + hint;
+    ShowLucencyMsg(text, this, hint.isEmpty() ? 3 : 10);
 }

@@ -8,6 +8,7 @@
 #include "link/ui/WndCommunSet.h"
 #include "protocols/ProtocolMgr.h"
 #include "shell/Language.h"
+#include "shell/LogCategories.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndAdvancePwd.h"
@@ -324,6 +325,12 @@ void CWndMain::updateCommandPlaceholder()
 
 void CWndMain::setStatus(const QString &chinese)
 {
+    // Every state of the link passes through the status line, so the log sees each change.
+    const QString english = MainWindowRules::TranslateStatus(chinese, true);
+    if (english != m_labOptStat->property("loggedStatus").toString()) {
+        qCInfo(lcLink).noquote() << "link:" << english;
+        m_labOptStat->setProperty("loggedStatus", english);
+    }
     m_labOptStat->setText(MainWindowRules::TranslateStatus(chinese, CLocalConfig::Instance()->IsEnglish()));
 }
 
@@ -348,7 +355,7 @@ void CWndMain::SlotBtnConnectClicked()
     setStatus(QStringLiteral("串口状态: [%1]").arg(name) +
               (ok ? QStringLiteral("已连接") : QStringLiteral("打开失败")));
     if (!ok) {
-        ShowLucencyMsg(tr("%1connection fail").arg(name), this, 3);
+        reportSerialOpenFailure(name);
         return;
     }
     enterConnected();
