@@ -169,10 +169,25 @@ private slots:
         QCOMPARE(got, QByteArray("***<res_get>*"));
     }
 
+    void probeTimesOut_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Chinese locale") << "zh_CN.UTF-8" << QStringLiteral("处理器连接超时，请检查配置");
+        QTest::newRow("English locale")
+            << "en_US.UTF-8" << QStringLiteral("the processor did not answer within 2 s");
+    }
     void probeTimesOut()
     {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
         EchoDevice silent(QByteArray {});
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), lang);
+        p.setProcessEnvironment(env);
         QElapsedTimer clock;
         clock.start();
         start(p, {"probe", "--tcp", silent.target()});
@@ -181,7 +196,7 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2000,
                  qPrintable(QStringLiteral("%1 ms: %2").arg(clock.elapsed()).arg(err)));
         QCOMPARE(p.exitCode(), 1);
-        QVERIFY2(err.contains(QStringLiteral("处理器连接超时，请检查配置")), qPrintable(err));
+        QVERIFY2(err.contains(message), qPrintable(err));
     }
 
     void frame_data()
