@@ -42,13 +42,15 @@ set(wall_man_wallctl "command-line client of the video wall console")
 set(wall_man_wallsim "simulator of a video processor, a matrix switcher and LCD screens")
 foreach(program wallconsole wallctl wallsim)
   set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
-  add_custom_command(OUTPUT ${page}
+  # Installed compressed, as man-db and Debian expect.
+  add_custom_command(OUTPUT ${page} ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
             $<TARGET_FILE:walldoc> man $<TARGET_FILE:${program}> 1 ${page} "${wall_man_${program}}"
+    COMMAND gzip -9nkf ${page}
     DEPENDS walldoc ${program} VERBATIM)
-  list(APPEND doc_outputs ${page})
-  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  list(APPEND doc_outputs ${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 # The manuals: docs/manual/<name>.md becomes share/wallconsole/<name>.pdf, the names the help

@@ -1,6 +1,7 @@
 #include "shell/DataFolder.h"
 
 #include "config/LocalConfig.h"
+#include "shell/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,6 +128,8 @@ int Seed(const QString &folder)
             QFile::setPermissions(target,
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
             ++copied;
+        } else {
+            qCWarning(lcFile).noquote() << "cannot seed" << target << "from" << source;
         }
     }
     return copied;
