@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the console. Without a display it first starts a
-# virtual X server (Xvfb) and says so. Every argument goes to wallconsole, for example
+# Builds and starts the console beside the device simulator. It installs nothing: when a
+# package is missing it says which and how to get it (scripts/setup.sh, once). Without a
+# display it first starts a virtual X server (Xvfb) and says so. Every argument goes to
+# wallconsole, for example
 #   scripts/run.sh --data-dir /tmp/wall --screenshot /tmp/login.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+if ! scripts/setup.sh --check; then
+  echo "run: cannot start before the packages above are installed" >&2
+  exit 1
+fi
 scripts/build.sh
 BIN="${BUILD_DIR:-build}/bin"
 
@@ -64,7 +69,24 @@ for kv in "Sercial/Open 0" "Net/Open 1" "Net/IP 127.0.0.1" "Net/Port $port"; do
   # shellcheck disable=SC2086
   "$BIN/wallctl" --data-dir "$data_dir" config set $kv >/dev/null
 done
+# The demo drives the simulated screens and matrix with the sample protocols, unless the folder
+# already names protocols of its own.
+settings=$("$BIN/wallctl" --data-dir "$data_dir" config)
+for kv in "Mix_Protocol/Name TEMB" "Matrix_Protocol/Name TextMatrix"; do
+  key=${kv% *}
+  if grep -Eq "^$key= *(\(default\))?$" <<<"$settings"; then
+    "$BIN/wallctl" --data-dir "$data_dir" config set "$key" "${kv#* }" >/dev/null
+  fi
+done
 echo "run: simulator on 127.0.0.1:$port; console data folder $data_dir"
+echo "run: log in with the password \"operator\" and the device \"Video processor terminal\" (it connects"
+echo "     at once), or \"Video control system\" for the screens and the matrix."
+if [ -n "$xvfb_pid" ]; then
+  echo "run: the windows are on the virtual display $DISPLAY; to see them from a desktop run"
+  echo "     x11vnc -display $DISPLAY -localhost   and connect a VNC viewer to localhost:5900"
+  echo "     (or pass --screenshot FILE to save a picture of the first window)"
+fi
+echo "run: logs in $data_dir/Log, crash reports in $data_dir/Dump"
 
 # The console runs as a child so that stopping this script (Ctrl+C, kill) stops it too and the
 # virtual X server is taken down after it.

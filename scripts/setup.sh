@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs every build, test and run dependency from Debian's packages when missing.
 # Non-interactive, idempotent, quiet when everything is there.
+#   scripts/setup.sh           install what is missing (asks sudo for it when not root)
+#   scripts/setup.sh --check   install nothing; name what is missing and exit 1 if anything is
 set -euo pipefail
+check_only=0
+if [ "${1:-}" = "--check" ]; then check_only=1; fi
 
 packages=(
   build-essential cmake ninja-build pkg-config
@@ -17,6 +21,12 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+if [ ${#missing[@]} -gt 0 ] && [ "$check_only" = 1 ]; then
+  echo "missing packages: ${missing[*]}" >&2
+  echo "install them once with scripts/setup.sh (it uses sudo apt-get)" >&2
+  exit 1
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"

@@ -253,9 +253,22 @@ void CLocalConfig::Release()
     g_instance = nullptr;
 }
 
+namespace {
+QString &settingsPath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
 QString CLocalConfig::FileName()
 {
-    return QStringLiteral("LocalConfig.ini");
+    return settingsPath().isEmpty() ? QStringLiteral("LocalConfig.ini") : settingsPath();
+}
+
+void CLocalConfig::SetFileName(const QString &path)
+{
+    settingsPath() = path;
 }
 
 void CLocalConfig::SetWriteFailureHandler(std::function<void(const QString &)> handler)

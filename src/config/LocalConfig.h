@@ -32,8 +32,11 @@ public:
     static CLocalConfig *Instance();
     static void Release();
 
-    // Settings file name; relative, so it resolves in the working directory.
+    // Settings file name; relative, so it resolves in the working directory, unless the data
+    // folder keeps it elsewhere (a per-user install: the user's configuration folder).
     static QString FileName();
+    // An empty path returns to "LocalConfig.ini" in the working directory.
+    static void SetFileName(const QString &path);
 
     void LoadConfig();     // general settings, plan names and port map
     void LoadClockTimes(); // the seven weekly timer slots
@@ -51,6 +54,8 @@ public:
 
     int GetLanguage() const { return intValue("Language/English"); }
     void SetLanguage(int v) { setInt("Language/English", v); }
+    // For this run only, nothing written: the first start follows the system's language.
+    void PresetLanguage(int v) { m_ints[QStringLiteral("Language/English")] = v; }
     bool IsEnglish() const { return GetLanguage() == 1; }
     int GetLeaveOutID() const { return intValue("FunctionSwitch/LeaveOutID"); }
     int GetShowClearAll() const { return intValue("FunctionSwitch/ShowClearAll"); }

@@ -1,6 +1,7 @@
 #include "link/LinkOpen.h"
 
 #include "link/CommunProc.h"
+#include "link/SerialPorts.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -32,8 +33,14 @@ QString ParseHostPort(const QString &text, QString *host, quint16 *port)
 QString OpenLinkAndWait(CCommunProc *link, const LinkTarget &target, int timeoutMs)
 {
     if (target.serial) {
-        if (!link->OpenSerial(target.device, target.baud))
-            return QStringLiteral("cannot open %1 (%2)").arg(target.device, link->SerialErrorString());
+        if (!link->OpenSerial(target.device, target.baud)) {
+            QString error =
+                QStringLiteral("cannot open %1 (%2)").arg(target.device, link->SerialErrorString());
+            const QString hint = SerialPorts::PermissionHint(target.device);
+            if (!hint.isEmpty())
+                error += QStringLiteral("; ") + hint;
+            return error;
+        }
         return QString();
     }
     QEventLoop loop;

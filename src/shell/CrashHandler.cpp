@@ -7,11 +7,14 @@
 #include <ctime>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 char g_version[64] = "unknown";
+char g_program[64] = "program";
+char g_folder[4096] = ".";
 void *g_frames[64];
 
 // Small async-signal-safe formatting helpers: no malloc, no stdio.
@@ -78,6 +81,22 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
     strcpy(p, ".dmp");
 
     const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    putText(STDERR_FILENO, "\n");
+    putText(STDERR_FILENO, g_program);
+    putText(STDERR_FILENO, ": crashed (");
+    putText(STDERR_FILENO, signalName(sig));
+    if (fd >= 0) {
+        putText(STDERR_FILENO, "); crash report written to ");
+        putText(STDERR_FILENO, g_folder);
+        putText(STDERR_FILENO, "/");
+        putText(STDERR_FILENO, path);
+    } else {
+        putText(STDERR_FILENO, "); no crash report: cannot create ");
+        putText(STDERR_FILENO, g_folder);
+        putText(STDERR_FILENO, "/");
+        putText(STDERR_FILENO, path);
+    }
+    putText(STDERR_FILENO, "\n");
     if (fd >= 0) {
         putText(fd, "Crash report\nversion: ");
         putText(fd, g_version);
@@ -92,16 +111,28 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
         backtrace_symbols_fd(g_frames, depth, fd);
         close(fd);
     }
-    _exit(1);
+    // The default action now: a core dump where the system keeps them, and the signal as the
+    // cause of death for whoever waits on this process.
+    signal(sig, SIG_DFL);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, sig);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(sig);
+    _exit(128 + sig);
 }
 
 } // namespace
 
 namespace CrashHandler {
 
-void Install(const char *programVersion)
+void Install(const char *programName, const char *programVersion)
 {
     strncpy(g_version, programVersion, sizeof(g_version) - 1);
+    strncpy(g_program, programName, sizeof(g_program) - 1);
+    if (!getcwd(g_folder, sizeof(g_folder)))
+        strcpy(g_folder, ".");
+    mkdir("Dump", 0755);
     // backtrace() loads libgcc on first use, which is not safe inside the handler: do it now.
     backtrace(g_frames, 1);
 

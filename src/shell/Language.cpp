@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QSettings>
 #include <QTranslator>
 
 namespace Language {
@@ -16,6 +17,29 @@ QList<QTranslator *> &installed()
     return list;
 }
 } // namespace
+
+namespace {
+bool g_firstRunPending = false;
+}
+
+bool FollowSystemOnFirstRun(const QString &localeName)
+{
+    const QSettings file(CLocalConfig::FileName(), QSettings::IniFormat);
+    if (file.contains(QStringLiteral("Language/English")))
+        return false;
+    CLocalConfig::Instance()->PresetLanguage(localeName.startsWith(QLatin1String("zh")) ? 0 : 1);
+    g_firstRunPending = true;
+    return true;
+}
+
+void StoreFirstRunChoice()
+{
+    if (!g_firstRunPending)
+        return;
+    g_firstRunPending = false;
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    cfg->SetLanguage(cfg->GetLanguage());
+}
 
 QString ConfiguredLocale()
 {

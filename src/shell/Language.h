@@ -11,6 +11,12 @@ namespace Language {
 // The locale of the configured language: "en" when Language/English is 1, else "zh_CN";
 // the optional key Language/Locale names any other catalogue set.
 QString ConfiguredLocale();
+// A settings file without Language/English follows the system's language for the run:
+// Chinese for a zh_* locale, English otherwise. localeName is QLocale::system().name().
+// Returns true when it did (the choice is then stored by StoreFirstRunChoice).
+bool FollowSystemOnFirstRun(const QString &localeName);
+// Stores the language chosen by FollowSystemOnFirstRun; called after the first login.
+void StoreFirstRunChoice();
 // Removes the previous translators and installs those of locale; returns how many loaded.
 int Apply(const QString &locale);
 

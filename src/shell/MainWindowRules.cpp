@@ -1,6 +1,7 @@
 #include "shell/MainWindowRules.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace MainWindowRules {
 
@@ -175,7 +176,8 @@ QList<HelpEntry> HelpMenu(bool processorMode, bool connected, bool maintenanceUn
     // hex/decimal console, which are otherwise out of reach.
     if (connected && !maintenanceUnlocked)
         out << HelpEntry::AllowMaintenance << HelpEntry::Separator;
-    out << HelpEntry::UserManual << HelpEntry::Language << HelpEntry::Separator << HelpEntry::Version;
+    out << HelpEntry::UserManual << HelpEntry::OpenLogFolder << HelpEntry::Language << HelpEntry::Separator
+        << HelpEntry::Version;
     return out;
 }
 
@@ -187,6 +189,7 @@ QString HelpEntryText(HelpEntry e)
     case HelpEntry::ResetRemarks: return tr("Reset signal remarks");
     case HelpEntry::AllowMaintenance: return tr("Allow maintenance config");
     case HelpEntry::UserManual: return tr("User Manual");
+    case HelpEntry::OpenLogFolder: return tr("Open log folder");
     case HelpEntry::Language: return tr("Chinese|Englsih");
     case HelpEntry::Version: return tr("Software version");
     case HelpEntry::Separator: break;
@@ -194,13 +197,28 @@ QString HelpEntryText(HelpEntry e)
     return QString();
 }
 
-QUrl ManualUrl(const QString &folder, bool processorMode, bool english)
+QString ManualName(bool processorMode, bool english)
 {
     QString name = processorMode ? QStringLiteral("ProcesserHelp") : QStringLiteral("MixHelp");
     if (english)
         name += QStringLiteral("Eng");
+    return name + QStringLiteral(".pdf");
+}
+
+QUrl ManualUrl(const QString &folder, bool processorMode, bool english)
+{
     // A local path, not URL text: "#" or "%25" in a folder name stays part of the name.
-    return QUrl::fromLocalFile(folder + QLatin1Char('/') + name + QStringLiteral(".pdf"));
+    return QUrl::fromLocalFile(folder + QLatin1Char('/') + ManualName(processorMode, english));
+}
+
+QString FindManual(const QStringList &folders, bool processorMode, bool english)
+{
+    for (const QString &folder : folders) {
+        const QFileInfo file(folder + QLatin1Char('/') + ManualName(processorMode, english));
+        if (file.isFile() && file.isReadable())
+            return file.absoluteFilePath();
+    }
+    return QString();
 }
 
 bool IsSupported(Control button, const QString &factory)

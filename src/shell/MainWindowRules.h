@@ -83,6 +83,7 @@ enum class HelpEntry {
     ResetRemarks,
     AllowMaintenance,
     UserManual,
+    OpenLogFolder,
     Language,
     Version,
     Separator
@@ -92,6 +93,11 @@ QString HelpEntryText(HelpEntry e);
 
 // The file folder + "/ProcesserHelp.pdf" and the like, as a local-file URL.
 QUrl ManualUrl(const QString &folder, bool processorMode, bool english);
+// "ProcesserHelp.pdf", "MixHelpEng.pdf" and the like.
+QString ManualName(bool processorMode, bool english);
+// The manual's path in the first folder that holds it (the data folder, then the installed
+// share folder), or empty when none does.
+QString FindManual(const QStringList &folders, bool processorMode, bool english);
 
 // Manufacturer support of the screen-maintenance buttons by the loaded protocol's factory.
 bool IsSupported(Control button, const QString &factory);

@@ -183,8 +183,13 @@ private slots:
         const TestUtil::RunResult r = TestUtil::Run(TestUtil::Program("wallctl"),
                                                     QStringList {"--data-dir", m_dir.path()} + args, 20000);
         QCOMPARE(r.exitCode, exitCode);
-        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
-        QCOMPARE(QString::fromUtf8(r.err).count(QLatin1Char('\n')), 1);
+        const QStringList lines = QString::fromUtf8(r.err).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(!lines.isEmpty() && lines.first().contains(message), r.err.constData());
+        // A failure is one line; a usage error adds the short usage and where to read more.
+        if (exitCode == 1)
+            QCOMPARE(lines.size(), 1);
+        else
+            QCOMPARE(lines.last(), QStringLiteral("Try 'wallctl --help' for more information."));
     }
 
     void probeSummarises()
@@ -223,10 +228,25 @@ private slots:
         QCOMPARE(got, QByteArray("***<res_get>*"));
     }
 
+    void probeTimesOut_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Chinese locale") << "zh_CN.UTF-8" << QStringLiteral("处理器连接超时，请检查配置");
+        QTest::newRow("English locale")
+            << "en_US.UTF-8" << QStringLiteral("the processor did not answer within 2 s");
+    }
     void probeTimesOut()
     {
+        QFETCH(QString, lang);
+        QFETCH(QString, message);
         EchoDevice silent(QByteArray {});
         QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            env.remove(QLatin1String(name));
+        env.insert(QStringLiteral("LANG"), lang);
+        p.setProcessEnvironment(env);
         QElapsedTimer clock;
         clock.start();
         start(p, {"probe", "--tcp", silent.target()});
@@ -235,7 +255,7 @@ private slots:
         QVERIFY2(clock.elapsed() >= 2000,
                  qPrintable(QStringLiteral("%1 ms: %2").arg(clock.elapsed()).arg(err)));
         QCOMPARE(p.exitCode(), 1);
-        QVERIFY2(err.contains(QStringLiteral("处理器连接超时，请检查配置")), qPrintable(err));
+        QVERIFY2(err.contains(message), qPrintable(err));
     }
 
     void frame_data()

@@ -2,6 +2,9 @@
 #include "shell/MainWindowRules.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace MainWindowRules;
@@ -153,7 +156,7 @@ private slots:
     void helpMenu()
     {
         using H = HelpEntry;
-        const QList<H> common {H::UserManual, H::Language, H::Separator, H::Version};
+        const QList<H> common {H::UserManual, H::OpenLogFolder, H::Language, H::Separator, H::Version};
         QCOMPARE(HelpMenu(true, false, false), common);
         QCOMPARE(HelpMenu(false, false, false), common);
         // The control system offers the maintenance unlock too, until it is given.
@@ -171,6 +174,24 @@ private slots:
         // Characters that mean something in URL text stay part of the folder's name.
         QCOMPARE(ManualUrl(QStringLiteral("/opt/wall #2/100%25"), false, true).toLocalFile(),
                  QStringLiteral("/opt/wall #2/100%25/MixHelpEng.pdf"));
+    }
+
+    void manualIsFoundInTheFirstFolderHoldingIt()
+    {
+        QTemporaryDir data, installed;
+        const QStringList folders {data.path(), installed.path() + QStringLiteral("/share")};
+        QCOMPARE(FindManual(folders, true, false), QString());
+        QDir().mkpath(installed.path() + QStringLiteral("/share"));
+        for (const QString &path : {installed.path() + QStringLiteral("/share/ProcesserHelp.pdf"),
+                                    installed.path() + QStringLiteral("/share/MixHelpEng.pdf"),
+                                    data.path() + QStringLiteral("/MixHelpEng.pdf")}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(FindManual(folders, true, false),
+                 installed.path() + QStringLiteral("/share/ProcesserHelp.pdf"));
+        QCOMPARE(FindManual(folders, false, true), data.path() + QStringLiteral("/MixHelpEng.pdf"));
+        QCOMPARE(FindManual(folders, true, true), QString());
     }
 
     void manufacturerSupport()

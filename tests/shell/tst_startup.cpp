@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -32,7 +34,7 @@ private slots:
     {
         QTest::addColumn<bool>("dumpFolder");
         QTest::newRow("Dump folder present") << true;
-        QTest::newRow("Dump folder missing") << false;
+        QTest::newRow("Dump folder missing: made at start") << false;
     }
     void crashReport()
     {
@@ -40,22 +42,60 @@ private slots:
         QTemporaryDir data;
         if (dumpFolder)
             QVERIFY(QDir(data.path()).mkdir(QStringLiteral("Dump")));
-        const TestUtil::RunResult r = TestUtil::Run(
-            TestUtil::Program(QStringLiteral("wallconsole")),
-            {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--crash-for-test")}, 20000);
-        QCOMPARE(r.exitCode, 1);
-        if (!dumpFolder) {
-            QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/Dump")));
-            return;
-        }
+        QProcess console;
+        console.start(TestUtil::Program(QStringLiteral("wallconsole")),
+                      {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--crash-for-test")});
+        QVERIFY(console.waitForFinished(20000));
+        // The signal itself ends the process, as the shell and systemd-coredump expect.
+        QCOMPARE(console.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(console.exitCode(), int(SIGSEGV));
         const QStringList dumps = QDir(data.path() + QStringLiteral("/Dump")).entryList(QDir::Files);
         QCOMPARE(dumps.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^Dump_\\d{8}_\\d{6}\\.dmp$")).match(dumps[0]).hasMatch(),
                  qPrintable(dumps[0]));
-        const QByteArray report = readFile(data.path() + QStringLiteral("/Dump/") + dumps[0]);
-        QVERIFY2(report.contains("signal: 11 (SIGSEGV)"), report.constData());
-        QVERIFY2(report.contains("version: " WALL_VERSION), report.constData());
-        QVERIFY(report.contains("backtrace:"));
+        const QString path = QDir(data.path()).canonicalPath() + QStringLiteral("/Dump/") + dumps[0];
+        const QByteArray err = console.readAllStandardError();
+        QVERIFY2(err.contains("wallconsole: crashed (SIGSEGV); crash report written to " + path.toUtf8()),
+                 err.constData());
+        const QByteArray report = readFile(path);
+        QVERIFY2(report.startsWith("Crash report\nversion: " WALL_VERSION
+                                   "\nsignal: 11 (SIGSEGV)\naddress: 0x0\n"
+                                   "backtrace:\n"),
+                 report.constData());
+        // The start went into the log before the crash.
+        const QStringList logs = QDir(data.path() + QStringLiteral("/Log"))
+                                     .entryList({QStringLiteral("console-*.log")}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QByteArray log = readFile(data.path() + QStringLiteral("/Log/") + logs[0]);
+        QVERIFY2(log.contains(" info wall.app: wallconsole " WALL_VERSION " started; data folder "),
+                 log.constData());
+    }
+
+    // --help and --version come before the GUI application, so they work without a display.
+    void helpAndVersionNeedNoDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: ");
+        QTest::newRow("--version") << "--version" << QByteArray("wallconsole " WALL_VERSION "\n");
+    }
+    void helpAndVersionNeedNoDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, start);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QLatin1String(name));
+        p.setProcessEnvironment(env);
+        p.start(TestUtil::Program(QStringLiteral("wallconsole")), {option});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith(start), out.constData());
+        for (const QByteArray &line : out.split('\n'))
+            QVERIFY2(line.size() <= 80, line.constData());
     }
 
     void startsAndShowsLogin_data()
@@ -136,8 +176,8 @@ private slots:
         const TestUtil::RunResult r =
             TestUtil::Run(TestUtil::Program(QStringLiteral("wallconsole")),
                           QStringList {QStringLiteral("--data-dir"), data.path()} + args, 20000);
-        QVERIFY(r.exitCode != 0);
-        QVERIFY(!r.err.isEmpty());
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("Try 'wallconsole --help' for more information."), r.err.constData());
         QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/LocalConfig.ini")));
     }
 };

@@ -281,7 +281,7 @@ private slots:
                     out << a->text();
             return out;
         };
-        QCOMPARE(texts(), (QStringList {"用户手册", "中文|英文", "软件版本"}));
+        QCOMPARE(texts(), (QStringList {"用户手册", "打开日志文件夹", "中文|英文", "软件版本"}));
 
         SimProcess sim({QStringLiteral("--tcp"), QStringLiteral("0")});
         cfg()->SetNetPort(sim.port());

@@ -19,40 +19,44 @@ int usage(const QString &message)
 
 void printHelp()
 {
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral(
         "usage: wallctl expand (--protocol NAME | --template TEXT) [options] OPERATION ARGS..."));
-    Out(QStringLiteral("Prints what the console queues for one protocol operation: each byte packet as"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("Prints what the console queues for one protocol operation: each byte packet as"));
+    HelpOut(QStringLiteral(
         "lower-case hex bytes separated by blanks, each matrix command as its text, one a line."));
-    Out(QString());
-    Out(QStringLiteral(
+    HelpOut(QString());
+    HelpOut(QStringLiteral(
         "  --protocol NAME  the stored screen protocol (screen operations) or matrix protocol"));
-    Out(QStringLiteral("                   (matrix-* operations) of that name"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("                   (matrix-* operations) of that name"));
+    HelpOut(QStringLiteral(
         "  --template TEXT  TEXT as the operation's template (both forms of change and of plan)"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral(
         "  --factory TEXT   with --template: the screen factory (\"NEV\" adds 128 to screen numbers)"));
-    Out(QStringLiteral("  --index N        the mix counter's value before the first expansion (default 0)"));
-    Out(QStringLiteral("  --repeat N       run the operation N times (the mix counter advances each time)"));
-    Out(QStringLiteral("  --link-ctrl N    0 both, 1 matrix only, 2 screens only (default: LinkCtrl/Ctrl)"));
-    Out(QStringLiteral("  --echo           print the command log's echo lines instead"));
-    Out(QString());
-    Out(QStringLiteral("Operations and their arguments (columns X and rows Y counted from 1):"));
-    Out(QStringLiteral(
+    HelpOut(
+        QStringLiteral("  --index N        the mix counter's value before the first expansion (default 0)"));
+    HelpOut(
+        QStringLiteral("  --repeat N       run the operation N times (the mix counter advances each time)"));
+    HelpOut(
+        QStringLiteral("  --link-ctrl N    0 both, 1 matrix only, 2 screens only (default: LinkCtrl/Ctrl)"));
+    HelpOut(QStringLiteral("  --echo           print the command log's echo lines instead"));
+    HelpOut(QString());
+    HelpOut(QStringLiteral("Operations and their arguments (columns X and rows Y counted from 1):"));
+    HelpOut(QStringLiteral(
         "  mix FIRST LAST X1 Y1 X2 Y2 ROWS COLS SOURCE   mix_screen, e.g. mix 1 4 1 1 2 2 2 2 HDMI1"));
-    Out(QStringLiteral("  open ROWS COLS [BAUD]                         open_screen"));
-    Out(QStringLiteral("  close ROWS COLS [BAUD]                        close_screen"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("  open ROWS COLS [BAUD]                         open_screen"));
+    HelpOut(QStringLiteral("  close ROWS COLS [BAUD]                        close_screen"));
+    HelpOut(QStringLiteral(
         "  plan save|recall NUMBER                       save_yuan / exec_yuan of the screens"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral(
         "  matrix-change MATRIX INPUT OUTPUT OVER        change (OVER 0) / change_over (OVER 1)"));
-    Out(QStringLiteral("  matrix-all MATRIX INPUT OUTPUT                all_config"));
-    Out(QStringLiteral("  matrix-clear-one MATRIX OUTPUT                clear_one (input 0)"));
-    Out(QStringLiteral("  matrix-clear-all MATRIX                       clear_all (input and output 0)"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("  matrix-all MATRIX INPUT OUTPUT                all_config"));
+    HelpOut(QStringLiteral("  matrix-clear-one MATRIX OUTPUT                clear_one (input 0)"));
+    HelpOut(QStringLiteral("  matrix-clear-all MATRIX                       clear_all (input and output 0)"));
+    HelpOut(QStringLiteral(
         "  matrix-plan save|recall MATRIX NUMBER         save_yuan / exec_yuan of the matrix"));
-    Out(QStringLiteral("INPUT may also be a source name (HDMI2 gives 2). OUTPUT passes through the output"));
-    Out(QStringLiteral("port map (OutPortMapping) of the data folder's settings, as in the console."));
+    HelpOut(
+        QStringLiteral("INPUT may also be a source name (HDMI2 gives 2). OUTPUT passes through the output"));
+    HelpOut(QStringLiteral("port map (OutPortMapping) of the data folder's settings, as in the console."));
 }
 
 bool toInt(const QString &text, int *value)
@@ -233,7 +237,7 @@ int runExpand(const QStringList &arguments)
 Registrar reg(
     {kName, QStringLiteral("expand (--protocol NAME | --template TEXT) OPERATION ARGS..."),
      QStringLiteral("Print the packets a protocol operation queues (expand --help lists the operations)."),
-     runExpand});
+     runExpand, true, true});
 
 } // namespace
 } // namespace wallctl

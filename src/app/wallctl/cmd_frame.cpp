@@ -30,7 +30,7 @@ int runFrame(const QStringList &argsIn)
 Registrar reg({QStringLiteral("frame"), QStringLiteral("frame [--tcp]"),
                QStringLiteral("Read bytes on standard input and print the framed replies, one a line, "
                               "with the serial line's rules (or the socket's with --tcp)."),
-               runFrame});
+               runFrame, false});
 
 } // namespace
 } // namespace wallctl

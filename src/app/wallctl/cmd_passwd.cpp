@@ -4,7 +4,6 @@
 #include "shell/Passwords.h"
 
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <cstdio>
 #include <termios.h>
@@ -24,8 +23,11 @@ QString readSecretLine(const QString &prompt)
         quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
     }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
+    // One line, no more: a stream reader would wait for a whole buffer on a terminal.
+    char buf[256];
+    QString line;
+    if (fgets(buf, sizeof buf, stdin))
+        line = QString::fromLocal8Bit(buf).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     if (tty) {
         tcsetattr(STDIN_FILENO, TCSANOW, &old);
         fputs("\n", stderr);
@@ -57,6 +59,10 @@ int runPasswd(const QStringList &args)
         return Fail(
             cmd, QStringLiteral(
                      "a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
+    // Typed blind on a terminal, so a typo would go unseen: ask again. A pipe gives it once.
+    if (isatty(STDIN_FILENO) &&
+        readSecretLine(QStringLiteral("Retype the new %1 password: ").arg(args.first())) != password)
+        return Fail(cmd, QStringLiteral("the two passwords differ; nothing changed"));
     CLocalConfig *cfg = CLocalConfig::Instance();
     if (level <= 3)
         cfg->SetReferenceHash(level, Passwords::Hash(password));

@@ -1,8 +1,6 @@
 #include "Command.h"
 
-#include "link/CommunProc.h"
-
-#include <QSerialPortInfo>
+#include "link/SerialPorts.h"
 
 namespace wallctl {
 namespace {
@@ -11,23 +9,27 @@ int runPorts(const QStringList &args)
 {
     if (!args.isEmpty())
         return Fail(QStringLiteral("ports"), QStringLiteral("takes no arguments"), Usage);
-    QStringList names;
-    EnumSerialPorts(names);
-    for (const QString &name : names) {
-        const QSerialPortInfo info(name);
-        QString line = QStringLiteral("%1\t%2").arg(name, info.systemLocation());
-        if (!info.description().isEmpty())
-            line += QLatin1Char('\t') + info.description();
-        Out(line);
+    const QList<SerialPorts::Port> ports = SerialPorts::List();
+    for (const SerialPorts::Port &p : ports) {
+        // Tab-separated for scripts: name, path, description, stable by-id path, access.
+        Out(QStringList {p.name, p.path, p.description, p.byId,
+                         p.openable ? QStringLiteral("ok")
+                                    : QStringLiteral("no access (group %1)").arg(p.group)}
+                .join(QLatin1Char('\t')));
     }
-    if (names.isEmpty())
+    for (const SerialPorts::Port &p : ports)
+        if (!p.openable)
+            Err(QStringLiteral("wallctl ports: ") + SerialPorts::PermissionHint(p.path));
+    if (ports.isEmpty())
         Err(QStringLiteral("wallctl ports: no serial ports found (a pseudo-terminal is opened by its path)"));
     return Ok;
 }
 
-Registrar reg({QStringLiteral("ports"), QStringLiteral("ports"),
-               QStringLiteral("List the machine's serial ports (name, device path, description)."),
-               runPorts});
+Registrar
+    reg({QStringLiteral("ports"), QStringLiteral("ports"),
+         QStringLiteral("List the machine's serial ports, tab-separated: name, device path, description, "
+                        "/dev/serial/by-id path, and \"ok\" or why this user cannot open it."),
+         runPorts, false});
 
 } // namespace
 } // namespace wallctl

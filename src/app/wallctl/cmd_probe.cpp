@@ -99,8 +99,12 @@ int runProbe(const QStringList &argsIn)
         link->CloseSerial();
     else
         link->DisconnectTcp();
+    // The console's toast exists in Chinese only; the command line follows the user's locale.
     if (timedOut)
-        return Fail(kName, CProcessorLinkUp::TimeoutText());
+        return Fail(kName, ChineseLocale()
+                               ? CProcessorLinkUp::TimeoutText()
+                               : QStringLiteral("the processor did not answer within 2 s; check the "
+                                                "settings (baud rate, address, cable)"));
     if (!confirmed)
         return Fail(kName, QStringLiteral("the link went down before the processor answered"));
 

@@ -16,27 +16,29 @@ int usage(const QString &message)
 
 void printHelp()
 {
-    Out(QStringLiteral("usage: wallctl protocol ACTION [--matrix] ..."));
-    Out(QStringLiteral("Screen protocols live in Protocol/, matrix protocols (--matrix) in ProtocolMatrix/"));
-    Out(QStringLiteral("of the data folder, one scrambled NAME.data file each."));
-    Out(QString());
-    Out(QStringLiteral("  list                       names of the stored protocols"));
-    Out(QStringLiteral("  show NAME                  every field of the protocol, one FIELD=TEXT a line"));
-    Out(QStringLiteral("  new NAME [--FIELD TEXT]... create a protocol; an existing name is refused"));
-    Out(QStringLiteral("  set NAME --FIELD TEXT...   change fields of an existing protocol"));
-    Out(QStringLiteral("                             (reloaded when it is the protocol in use)"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("usage: wallctl protocol ACTION [--matrix] ..."));
+    HelpOut(
+        QStringLiteral("Screen protocols live in Protocol/, matrix protocols (--matrix) in ProtocolMatrix/"));
+    HelpOut(QStringLiteral("of the data folder, one scrambled NAME.data file each."));
+    HelpOut(QString());
+    HelpOut(QStringLiteral("  list                       names of the stored protocols"));
+    HelpOut(
+        QStringLiteral("  show NAME                  every field of the protocol, one FIELD=TEXT a line"));
+    HelpOut(QStringLiteral("  new NAME [--FIELD TEXT]... create a protocol; an existing name is refused"));
+    HelpOut(QStringLiteral("  set NAME --FIELD TEXT...   change fields of an existing protocol"));
+    HelpOut(QStringLiteral("                             (reloaded when it is the protocol in use)"));
+    HelpOut(QStringLiteral(
         "  export NAME FOLDER         copy the file unchanged to FOLDER/NAME.data (never over a file)"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral(
         "  import FILE                copy FILE (NAME.data) in; an existing protocol is kept"));
-    Out(QStringLiteral("  delete NAME                delete the protocol's file"));
-    Out(QString());
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("  delete NAME                delete the protocol's file"));
+    HelpOut(QString());
+    HelpOut(QStringLiteral(
         "Screen fields: --factory --open_screen --close_screen --mix_screen --exec_yuan --save_yuan"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral(
         "Matrix fields: --factory --all_config --change --change_over --clear_one --clear_all"));
-    Out(QStringLiteral("               --exec_yuan --save_yuan"));
-    Out(QStringLiteral(
+    HelpOut(QStringLiteral("               --exec_yuan --save_yuan"));
+    HelpOut(QStringLiteral(
         "Field names may also be written with \"-\" for \"_\". Texts are trimmed, as the editor does."));
 }
 
@@ -166,7 +168,7 @@ Registrar reg(
     {kName,
      QStringLiteral("protocol list|show|new|set|export|import|delete [--matrix] [NAME] [--FIELD TEXT]..."),
      QStringLiteral("Read and write screen and matrix protocol files (protocol --help for details)."),
-     runProtocol});
+     runProtocol, true, true});
 
 } // namespace
 } // namespace wallctl

@@ -11,7 +11,7 @@ namespace {
 bool inputText(const QString &cmd, QStringList args, QString *text, int *code)
 {
     QString file;
-    if (args.contains(QStringLiteral("-f"))) {
+    if (HasOption(args, QStringLiteral("-f"))) {
         if (!TakeOption(args, QStringLiteral("-f"), &file) || !args.isEmpty()) {
             *code = Fail(cmd, QStringLiteral("usage: wallctl %1 TEXT | -f FILE").arg(cmd), Usage);
             return false;
@@ -54,9 +54,10 @@ int runUnscramble(const QStringList &args)
 }
 
 Registrar reg1({QStringLiteral("scramble"), QStringLiteral("scramble TEXT | -f FILE"),
-                QStringLiteral("Scramble a text as the protocol files store it."), runScramble});
+                QStringLiteral("Scramble a text as the protocol files store it."), runScramble, false});
 Registrar reg2({QStringLiteral("unscramble"), QStringLiteral("unscramble TEXT | -f FILE"),
-                QStringLiteral("Unscramble a protocol file's text (or any scrambled text)."), runUnscramble});
+                QStringLiteral("Unscramble a protocol file's text (or any scrambled text)."), runUnscramble,
+                false});
 
 } // namespace
 } // namespace wallctl

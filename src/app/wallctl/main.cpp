@@ -12,18 +12,36 @@ using namespace wallctl;
 
 namespace {
 
+const QString kUsage = QStringLiteral("usage: wallctl [--data-dir DIR | --portable] COMMAND [ARGS...]");
+
 void printHelp()
 {
-    Out(QStringLiteral("usage: wallctl [--data-dir DIR] COMMAND [ARGS...]"));
+    Out(kUsage);
     Out(QStringLiteral("Command-line client of the video wall console."));
     Out(QString());
     QList<Command> commands = Commands();
     std::sort(commands.begin(), commands.end(),
               [](const Command &a, const Command &b) { return a.name < b.name; });
-    for (const Command &c : commands)
-        Out(QStringLiteral("  %1\n      %2").arg(c.synopsis, c.summary));
+    for (const Command &c : commands) {
+        Out(Wrap(QStringLiteral("  ") + c.synopsis, 80, 8));
+        Out(QStringLiteral("      ") + Wrap(c.summary, 74, 6));
+    }
     Out(QString());
+    Out(Wrap(QStringLiteral("Every command takes -h or --help. \"--\" ends the options: what follows is "
+                            "taken as it stands, even when it starts with \"-\".")));
+    Out(Wrap(QStringLiteral("Data folder: --data-dir DIR, else the program's folder when it holds a file "
+                            "\"portable\" (or --portable), else ~/.local/share/wallconsole with the settings "
+                            "in ~/.config/wallconsole.")));
     Out(QStringLiteral("Exit codes: 0 ok, 1 failure, 2 bad usage."));
+}
+
+int usageError(const QString &message)
+{
+    if (!message.isEmpty())
+        Err(QStringLiteral("wallctl: ") + message);
+    Err(kUsage);
+    Err(QStringLiteral("Try 'wallctl --help' for more information."));
+    return Usage;
 }
 
 } // namespace
@@ -34,38 +52,66 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("wallconsole"));
     QCoreApplication::setApplicationVersion(QStringLiteral(WALL_VERSION));
 
+    // Global options stand before the command.
     QStringList args = app.arguments().mid(1);
-    QString dataDir;
-    if (args.contains(QStringLiteral("--data-dir")) ||
-        !args.filter(QStringLiteral("--data-dir=")).isEmpty()) {
-        if (!TakeOption(args, QStringLiteral("--data-dir"), &dataDir) || dataDir.isEmpty())
-            return Fail(QStringLiteral("--data-dir"), QStringLiteral("needs a folder"), Usage);
+    QStringList global;
+    while (!args.isEmpty() && args.first().startsWith(QLatin1Char('-')) &&
+           args.first() != QLatin1String("--")) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            printHelp();
+            return Ok;
+        }
+        if (a == QLatin1String("--version")) {
+            Out(QStringLiteral("wallctl %1").arg(QStringLiteral(WALL_VERSION)));
+            return Ok;
+        }
+        if (a == QLatin1String("--portable")) {
+            global << a;
+        } else if (a == QLatin1String("--data-dir")) {
+            if (args.isEmpty() || args.first().isEmpty())
+                return usageError(QStringLiteral("--data-dir needs a folder"));
+            global << a << args.takeFirst();
+        } else if (a.startsWith(QLatin1String("--data-dir="))) {
+            if (a.size() == 11)
+                return usageError(QStringLiteral("--data-dir needs a folder"));
+            global << a;
+        } else {
+            return usageError(QStringLiteral("unknown option %1").arg(a));
+        }
     }
+    if (!args.isEmpty() && args.first() == QLatin1String("--"))
+        args.removeFirst();
+    if (args.isEmpty())
+        return usageError(QString());
 
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
-        printHelp();
-        return args.isEmpty() ? Usage : Ok;
+    const QString name = args.takeFirst();
+    const Command *c = FindCommand(name);
+    if (!c)
+        return usageError(QStringLiteral("unknown command \"%1\"").arg(name));
+
+    // "--" ends the options: what follows is never taken for one.
+    const qsizetype dashes = args.indexOf(QStringLiteral("--"));
+    const QStringList options = dashes < 0 ? args : args.mid(0, dashes);
+    if (dashes >= 0) {
+        SetProtectedTail(static_cast<int>(args.size() - dashes - 1));
+        args.removeAt(dashes);
     }
-    if (args.first() == QLatin1String("--version")) {
-        Out(QStringLiteral("wallctl %1").arg(QStringLiteral(WALL_VERSION)));
+    if (!c->ownHelp &&
+        (options.contains(QStringLiteral("-h")) || options.contains(QStringLiteral("--help")))) {
+        PrintCommandHelp(*c);
         return Ok;
     }
 
-    const QString name = args.takeFirst();
-    for (const Command &c : Commands()) {
-        if (c.name != name)
-            continue;
-        const QString folder = DataFolder::Resolve(
-            dataDir.isEmpty() ? QStringList() : QStringList {QStringLiteral("--data-dir"), dataDir});
+    if (c->usesDataFolder) {
         QString error;
         SetCallerDir(QDir::currentPath());
-        if (!DataFolder::Enter(folder, &error))
+        if (!DataFolder::Enter(DataFolder::Choose(global), &error))
             return Fail(name, error);
         CLocalConfig::Instance()->LoadConfig();
         CLocalConfig::Instance()->LoadClockTimes();
         if (!CLocalConfig::Instance()->LoadProblem().isEmpty())
             Err(QStringLiteral("wallctl: warning: %1").arg(CLocalConfig::Instance()->LoadProblem()));
-        return c.run(args);
     }
-    return Fail(name, QStringLiteral("unknown command (see wallctl --help)"), Usage);
+    return c->run(args);
 }

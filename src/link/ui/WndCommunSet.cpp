@@ -1,6 +1,7 @@
 #include "link/ui/WndCommunSet.h"
 
 #include "config/LocalConfig.h"
+#include "link/SerialPorts.h"
 #include "link/CommunProc.h"
 #include "link/LinkSettings.h"
 #include "shell/ui/LucencyMsg.h"
@@ -121,7 +122,9 @@ void CWndCommunSet::Fill()
     m_groupLink->setExclusive(true);
 
     const QString name = cfg->GetSerialName();
-    int index = m_cbPort->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int index = m_cbPort->findData(name);
+    if (index < 0)
+        index = m_cbPort->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0 && name.startsWith(QLatin1String("/dev/")) && QFileInfo::exists(name)) {
         m_cbPort->addItem(name);
         index = m_cbPort->count() - 1;
@@ -149,10 +152,15 @@ void CWndCommunSet::Fill()
 
 void CWndCommunSet::SlotRefreshSerialClk()
 {
-    QStringList ports;
-    EnumSerialPorts(ports);
+    // Each entry shows the port's description, its stable by-id name and whether this user may
+    // open it; the setting stores the bare name.
     m_cbPort->clear();
-    m_cbPort->addItems(ports);
+    for (const SerialPorts::Port &p : SerialPorts::List()) {
+        m_cbPort->addItem(SerialPorts::Describe(p), p.name);
+        if (!p.openable)
+            m_cbPort->setItemData(m_cbPort->count() - 1, SerialPorts::PermissionHint(p.path),
+                                  Qt::ToolTipRole);
+    }
 }
 
 void CWndCommunSet::SlotConfirmClk()
@@ -173,7 +181,11 @@ void CWndCommunSet::SlotConfirmClk()
     CLocalConfig *cfg = CLocalConfig::Instance();
     cfg->SetCmdDelay(m_edtDelay->text().toInt());
     cfg->SetSerialOpen(m_radioSerial->isChecked() ? 1 : 0);
-    cfg->SetSerialName(m_cbPort->currentText().trimmed());
+    // A listed entry stores its port name; a typed path is stored as typed.
+    const int chosen = m_cbPort->currentIndex();
+    const bool listed = chosen >= 0 && m_cbPort->currentText() == m_cbPort->itemText(chosen) &&
+                        !m_cbPort->itemData(chosen).toString().isEmpty();
+    cfg->SetSerialName(listed ? m_cbPort->itemData(chosen).toString() : m_cbPort->currentText().trimmed());
     bool baudOk = false;
     const int baud = m_cbBaud->currentText().trimmed().toInt(&baudOk);
     if (baudOk && baud > 0)

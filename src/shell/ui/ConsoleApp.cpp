@@ -1,8 +1,10 @@
 #include "shell/ui/ConsoleApp.h"
 
+#include "shell/AppLog.h"
 #include "shell/CrashHandler.h"
 #include "shell/DataFolder.h"
 #include "shell/Language.h"
+#include "shell/LogCategories.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MyStyle.h"
 
@@ -10,11 +12,14 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -55,17 +60,25 @@ namespace ConsoleApp {
 
 int Run(int &argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("wallconsole"));
-    QApplication::setApplicationVersion(QStringLiteral(WALL_VERSION));
+    QCoreApplication::setApplicationName(QStringLiteral("wallconsole"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(WALL_VERSION));
 
+    // The options are read before the GUI application exists, so --help and --version work
+    // without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Video wall control console"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    parser.setApplicationDescription(QStringLiteral("Video wall control console."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption dataDir(QStringLiteral("data-dir"),
                                      QStringLiteral("Keep settings, skin, protocols and plans in DIR."),
                                      QStringLiteral("DIR"));
+    const QCommandLineOption portable(
+        QStringLiteral("portable"),
+        QStringLiteral("Keep everything in the program's own folder (as a file named \"portable\" there "
+                       "does)."));
     const QCommandLineOption screenshot(
         QStringLiteral("screenshot"),
         QStringLiteral("After start-up save the window shown as a PNG in FILE."), QStringLiteral("FILE"));
@@ -75,21 +88,57 @@ int Run(int &argc, char **argv)
         QStringLiteral("500"));
     QCommandLineOption crashForTest(QStringLiteral("crash-for-test"));
     crashForTest.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({dataDir, screenshot, screenshotDelay, crashForTest});
-    parser.process(app);
+    parser.addOptions({dataDir, portable, screenshot, screenshotDelay, crashForTest});
+    // X11 options such as -display and -platform are the GUI application's; they pass.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(arguments) && !parser.unknownOptionNames().isEmpty()) {
+        static const QStringList qtOptions {
+            QStringLiteral("platform"),        QStringLiteral("display"),     QStringLiteral("geometry"),
+            QStringLiteral("style"),           QStringLiteral("stylesheet"),  QStringLiteral("reverse"),
+            QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle")};
+        for (const QString &name : parser.unknownOptionNames()) {
+            if (!qtOptions.contains(name)) {
+                fprintf(stderr, "wallconsole: %s\nTry 'wallconsole --help' for more information.\n",
+                        qPrintable(parser.errorText()));
+                return 2;
+            }
+        }
+    } else if (!parser.errorText().isEmpty()) {
+        fprintf(stderr, "wallconsole: %s\nTry 'wallconsole --help' for more information.\n",
+                qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        // Without the application object the parser does not know the program's name.
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("wallconsole"));
+        fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        printf("wallconsole %s\n", WALL_VERSION);
+        return 0;
+    }
 
     // Paths given on the command line are relative to where the program was started, not to
     // the data folder it moves into.
-    const QString folder = DataFolder::Resolve(app.arguments());
     const QString shotFile =
         parser.isSet(screenshot) ? QFileInfo(parser.value(screenshot)).absoluteFilePath() : QString();
     bool delayOk = false;
     const int delayMs = parser.value(screenshotDelay).toInt(&delayOk);
     if (!delayOk || delayMs < 0 || delayMs > 600000) {
-        fprintf(stderr, "wallconsole: --screenshot-delay takes milliseconds from 0 to 600000\n");
+        fprintf(stderr, "wallconsole: --screenshot-delay takes milliseconds from 0 to 600000\n"
+                        "Try 'wallconsole --help' for more information.\n");
         return 2;
     }
 
+    QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("wallconsole"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("wallconsole"), QIcon(QStringLiteral(":/seed/pics/logo.png"))));
+
+    const DataFolder::Choice choice = DataFolder::Choose(app.arguments());
+    const QString &folder = choice.folder;
     const QString plugins = folder + QStringLiteral("/QtPlugins");
     if (QFileInfo(plugins).isDir())
         QCoreApplication::addLibraryPath(plugins);
@@ -97,18 +146,32 @@ int Run(int &argc, char **argv)
     QApplication::setStyle(new CMyStyle);
 
     QString error;
-    if (!DataFolder::Enter(folder, &error)) {
+    if (!DataFolder::Enter(choice, &error)) {
         fprintf(stderr, "wallconsole: %s\n", qPrintable(error));
         return 1;
     }
 
-    CrashHandler::Install(WALL_VERSION);
+    CrashHandler::Install("wallconsole", WALL_VERSION);
+    AppLog::Options log;
+    log.folder = folder + QStringLiteral("/Log");
+    log.prefix = QStringLiteral("console");
+    log.echoToStderr = isatty(STDERR_FILENO);
+    AppLog::Install(log);
+    qCInfo(lcApp).noquote() << QStringLiteral("wallconsole %1 started; data folder %2 (%3); settings %4; %5")
+                                   .arg(QStringLiteral(WALL_VERSION), folder, DataFolder::Describe(choice),
+                                        choice.settingsFile, AppLog::PlatformLine());
+    if (choice.kind == DataFolder::Choice::Kind::OlderPortable)
+        qCInfo(lcApp).noquote() << QStringLiteral(
+            "LocalConfig.ini beside the program keeps this folder in use; see the README to move it "
+            "to the per-user folders");
     if (parser.isSet(crashForTest))
         CrashHandler::CrashForTest();
 
     // The interface language is a setting, so the settings are read before the translators.
     CMainFrame *frame = CMainFrame::Instance();
     frame->LoadSettings();
+    if (Language::FollowSystemOnFirstRun(QLocale::system().name()))
+        qCInfo(lcApp) << "no language set yet; following the system locale" << QLocale::system().name();
     Language::Apply(Language::ConfiguredLocale());
 
     QFont font = QApplication::font();
@@ -120,7 +183,10 @@ int Run(int &argc, char **argv)
     if (!shotFile.isEmpty())
         QTimer::singleShot(delayMs, &app, [shotFile] { saveScreenshot(shotFile); });
 
-    return app.exec();
+    const int code = app.exec();
+    qCInfo(lcApp) << "wallconsole ends with exit code" << code;
+    AppLog::Uninstall();
+    return code;
 }
 
 } // namespace ConsoleApp

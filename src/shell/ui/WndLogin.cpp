@@ -1,6 +1,7 @@
 #include "shell/ui/WndLogin.h"
 
 #include "config/LocalConfig.h"
+#include "shell/Language.h"
 #include "shell/LoginRules.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
@@ -160,6 +161,7 @@ void CWndLogin::SlotBtnLoginClicked()
     }
     frame->SetAdmin(rights.admin);
     frame->SetSuper(rights.super);
+    Language::StoreFirstRunChoice();
 
     hide();
     CWndMain *main = frame->GetWndMain();

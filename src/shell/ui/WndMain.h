@@ -118,6 +118,14 @@ public:
     bool IsTrafficShown() const { return m_trafficShown; }
     // ---- end of link supervision ----
 
+    // Install and diagnosis (WndMainInstall.cpp): the help menu's manual and log folder.
+    // Opens the manual of the mode and language, or toasts that it is missing; returns the path.
+    QString OpenManual();
+    // Opens the data folder's Log/ in the file manager; returns its path.
+    QString OpenLogFolder();
+    // The failure toast of a serial open, with the fix when the device's group keeps the user out.
+    void reportSerialOpenFailure(const QString &name);
+
 public slots:
     void SlotBtnConnectClicked();
     void SlotBtnCloseClicked();

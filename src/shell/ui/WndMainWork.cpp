@@ -10,6 +10,7 @@
 #include "protocols/ProtocolMgr.h"
 #include "screens/ui/ScreenController.h"
 #include "shell/Language.h"
+#include "shell/LogCategories.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndAdvancePwd.h"
@@ -330,6 +331,12 @@ void CWndMain::updateCommandPlaceholder()
 
 void CWndMain::setStatus(const QString &chinese)
 {
+    // Every state of the link passes through the status line, so the log sees each change.
+    const QString english = MainWindowRules::TranslateStatus(chinese, true);
+    if (english != m_labOptStat->property("loggedStatus").toString()) {
+        qCInfo(lcLink).noquote() << "link:" << english;
+        m_labOptStat->setProperty("loggedStatus", english);
+    }
     m_statusBase = chinese;
     renderStatus();
 }
@@ -366,7 +373,7 @@ void CWndMain::connectTransport()
               (ok ? QStringLiteral("已连接") : QStringLiteral("打开失败")));
     if (!ok) {
         if (!retry)
-            ShowLucencyMsg(tr("%1connection fail").arg(name), this, 3);
+            reportSerialOpenFailure(name);
         m_supervisor->AttemptFailed(m_link->SerialErrorString());
         return;
     }
@@ -722,9 +729,9 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
     case H::UserManual:
         if (!cfg->GetReadme().isEmpty())
             ShowLucencyMsg(cfg->GetReadme(), this, 10);
-        QDesktopServices::openUrl(MainWindowRules::ManualUrl(
-            QDir::currentPath(), m_mode == CMainFrame::ModeProcessor, cfg->IsEnglish()));
+        OpenManual();
         break;
+    case H::OpenLogFolder: OpenLogFolder(); break;
     case H::BoardVersion: emit SigShowBoardVersion(); break;
     case H::FactoryReset:
         if (!askBeforeLoss(tr("Factory data reset returns the processor to its factory settings and "

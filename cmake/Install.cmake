@@ -1,0 +1,91 @@
+# What `cmake --install` puts where (GNU layout) and the .deb that CPack builds from it:
+#   bin/                          wallconsole, wallctl, wallsim
+#   share/wallconsole/            default skin and sample protocols (a new data folder starts
+#                                 from them), translations, the four manuals
+#   share/applications/           wallconsole.desktop
+#   share/icons/hicolor/*/apps/   wallconsole.png
+#   share/man/man1/               wallconsole.1, wallctl.1, wallsim.1 (from their --help)
+include(GNUInstallDirs)
+
+set(WALL_SHARE ${CMAKE_INSTALL_DATADIR}/wallconsole)
+# The build tree mirrors the installed share folder beside bin/, so the console finds its
+# manuals there as it would when installed.
+set(WALL_BUILD_SHARE ${CMAKE_BINARY_DIR}/share/wallconsole)
+
+install(TARGETS wallconsole wallctl wallsim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${WALL_SHARE})
+
+# Compiled translations: built into the programs, and installed for other tools to use.
+file(GLOB wall_ts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/translations/*.ts)
+foreach(ts IN LISTS wall_ts)
+  get_filename_component(base ${ts} NAME_WE)
+  install(FILES ${CMAKE_BINARY_DIR}/src/${base}.qm DESTINATION ${WALL_SHARE}/translations OPTIONAL)
+endforeach()
+
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/wallconsole.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Icons, man pages and manuals are made by walldoc.
+set(doc_outputs)
+foreach(size 16 32 48 64 128 256)
+  set(icon ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/wallconsole.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps
+    COMMAND walldoc icon ${size} ${icon}
+    DEPENDS walldoc VERBATIM)
+  list(APPEND doc_outputs ${icon})
+endforeach()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+set(wall_man_wallconsole "video wall control console")
+set(wall_man_wallctl "command-line client of the video wall console")
+set(wall_man_wallsim "simulator of a video processor, a matrix switcher and LCD screens")
+foreach(program wallconsole wallctl wallsim)
+  set(page ${CMAKE_BINARY_DIR}/man/${program}.1)
+  # Installed compressed, as man-db and Debian expect.
+  add_custom_command(OUTPUT ${page} ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+            $<TARGET_FILE:walldoc> man $<TARGET_FILE:${program}> 1 ${page} "${wall_man_${program}}"
+    COMMAND gzip -9nkf ${page}
+    DEPENDS walldoc ${program} VERBATIM)
+  list(APPEND doc_outputs ${page} ${page}.gz)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# The manuals: docs/manual/<name>.md becomes share/wallconsole/<name>.pdf, the names the help
+# menu opens (MixHelp, MixHelpEng, ProcesserHelp, ProcesserHelpEng).
+file(GLOB wall_manuals CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/manual/*.md)
+file(GLOB wall_manual_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)
+foreach(md IN LISTS wall_manuals)
+  get_filename_component(base ${md} NAME_WE)
+  set(pdf ${WALL_BUILD_SHARE}/${base}.pdf)
+  add_custom_command(OUTPUT ${pdf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${WALL_BUILD_SHARE}
+    COMMAND walldoc pdf ${md} ${pdf}
+    DEPENDS walldoc ${md} ${wall_manual_pictures} VERBATIM)
+  list(APPEND doc_outputs ${pdf})
+  install(FILES ${pdf} DESTINATION ${WALL_SHARE})
+endforeach()
+
+add_custom_target(walldocs ALL DEPENDS ${doc_outputs})
+
+# The .deb (scripts/package.sh): dependencies found from the programs' libraries, plus what
+# they load at run time.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME wallconsole)
+set(CPACK_PACKAGE_VENDOR "wallconsole")
+set(CPACK_PACKAGE_CONTACT "wallconsole maintainers <wallconsole@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Video wall control console, command-line client and device simulator")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Desktop console for video walls: drives a video processor, LCD screens
+ and a matrix switcher over serial or TCP. Includes wallctl, a command-line
+ client on the same core, and wallsim, a device simulator.")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY wallconsole)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, xdg-utils")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

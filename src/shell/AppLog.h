@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The application log: every Qt message (qCInfo(lcLink) << ... and friends) goes, with a
+// timestamp, level and category, to Log/console-YYYYMMDD.log in the data folder, and to stderr
+// as well when that is a terminal. A new file starts each day and when the day's file passes
+// kMaxFileBytes (the full one is kept as .1); files older than kKeepDays are removed. A message
+// repeated back to back is written once, followed by one line with the count.
+namespace AppLog {
+
+constexpr qint64 kMaxFileBytes = 8 * 1024 * 1024;
+constexpr int kKeepDays = 30;
+
+struct Options
+{
+    QString folder; // the log folder, created if missing
+    QString prefix; // file name prefix: "console" gives console-YYYYMMDD.log
+    bool echoToStderr = false;
+    qint64 maxFileBytes = kMaxFileBytes;
+};
+
+// Installs the message handler; returns false (and logs to stderr only) when the folder
+// cannot be written.
+bool Install(const Options &options);
+// Writes the pending repeat count and closes the file; the handler goes back to Qt's.
+void Uninstall();
+// Path of the file written now (empty when none is open).
+QString CurrentFile();
+// "wallconsole 1.3.0 on Debian GNU/Linux 12 (x86_64), Qt 6.4.2, ..." for the start line.
+QString PlatformLine();
+
+} // namespace AppLog

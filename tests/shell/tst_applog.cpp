@@ -1,0 +1,137 @@
+#include "shell/AppLog.h"
+#include "shell/LogCategories.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QStringList logLines(const QString &folder)
+{
+    QFile f(folder + QStringLiteral("/console-") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+            QStringLiteral(".log"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+// The text after "LEVEL CATEGORY: ".
+QString body(const QString &line)
+{
+    return line.mid(24);
+}
+} // namespace
+
+// The application log written into a temporary folder by this process's own messages.
+class TestAppLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { AppLog::Uninstall(); }
+
+    void linesCarryTimeLevelAndCategory()
+    {
+        QTemporaryDir dir;
+        QVERIFY(AppLog::Install({dir.path(), QStringLiteral("console"), false}));
+        qCInfo(lcLink) << "tcp connected to"
+                       << "127.0.0.1:23";
+        qCWarning(lcFile).noquote() << "cannot write Yuan/1-Yuan-1.xml: Permission denied";
+        qCDebug(lcProtocol) << "not shown: debug output of wall.protocol is off by default";
+        QCOMPARE(AppLog::CurrentFile(),
+                 QDir(dir.path())
+                     .absoluteFilePath(QStringLiteral("console-%1.log")
+                                           .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))));
+        AppLog::Uninstall();
+        const QStringList lines = logLines(dir.path());
+        QCOMPARE(lines.size(), 2);
+        const QRegularExpression stamp(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "));
+        QVERIFY2(stamp.match(lines[0]).hasMatch(), qPrintable(lines[0]));
+        QCOMPARE(body(lines[0]), QStringLiteral("info wall.link: tcp connected to 127.0.0.1:23"));
+        QCOMPARE(body(lines[1]),
+                 QStringLiteral("warning wall.file: cannot write Yuan/1-Yuan-1.xml: Permission denied"));
+    }
+
+    void repeatsCollapseIntoACount_data()
+    {
+        QTest::addColumn<int>("times");
+        QTest::addColumn<QStringList>("expected");
+        const QString error = QStringLiteral("warning wall.link: tcp error: Connection refused");
+        const QString next = QStringLiteral("info wall.link: tcp connected");
+        QTest::newRow("once") << 1 << QStringList {error, next};
+        QTest::newRow("twice") << 2
+                               << QStringList {error,
+                                               QStringLiteral("info wall.app: (the message above came "
+                                                              "1 more time)"),
+                                               next};
+        QTest::newRow("forty times") << 40
+                                     << QStringList {error,
+                                                     QStringLiteral("info wall.app: (the message above "
+                                                                    "came 39 more times)"),
+                                                     next};
+    }
+    void repeatsCollapseIntoACount()
+    {
+        QFETCH(int, times);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        QVERIFY(AppLog::Install({dir.path(), QStringLiteral("console"), false}));
+        for (int i = 0; i < times; ++i)
+            qCWarning(lcLink).noquote() << "tcp error: Connection refused";
+        qCInfo(lcLink).noquote() << "tcp connected";
+        AppLog::Uninstall();
+        QStringList bodies;
+        for (const QString &l : logLines(dir.path()))
+            bodies << body(l);
+        QCOMPARE(bodies, expected);
+    }
+
+    void aCountStillPendingIsWrittenOnClose()
+    {
+        QTemporaryDir dir;
+        QVERIFY(AppLog::Install({dir.path(), QStringLiteral("console"), false}));
+        for (int i = 0; i < 5; ++i)
+            qCWarning(lcLink).noquote() << "serial line error 5";
+        AppLog::Uninstall();
+        const QStringList lines = logLines(dir.path());
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(body(lines[1]), QStringLiteral("info wall.app: (the message above came 4 more times)"));
+    }
+
+    void aFullFileMakesRoomAndOldDaysGo()
+    {
+        QTemporaryDir dir;
+        const QString old = dir.path() + QStringLiteral("/console-20200101.log");
+        const QString recent =
+            dir.path() + QStringLiteral("/console-%1.log")
+                             .arg(QDate::currentDate().addDays(-2).toString(QStringLiteral("yyyyMMdd")));
+        const QString unrelated = dir.path() + QStringLiteral("/traffic-20200101.log");
+        for (const QString &path : {old, recent, unrelated}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        AppLog::Options o {dir.path(), QStringLiteral("console"), false, 4000};
+        QVERIFY(AppLog::Install(o));
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(recent));
+        QVERIFY(QFileInfo::exists(unrelated));
+        for (int i = 0; i < 200; ++i)
+            qCInfo(lcUi) << "refused input number" << i;
+        AppLog::Uninstall();
+        const QString current = AppLog::CurrentFile().isEmpty()
+                                    ? dir.path() + QStringLiteral("/console-") +
+                                          QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                                          QStringLiteral(".log")
+                                    : AppLog::CurrentFile();
+        QVERIFY(QFileInfo(current).size() <= 4000);
+        QVERIFY(QFileInfo(current + QStringLiteral(".1")).size() > 3000);
+        QVERIFY(QFileInfo(current + QStringLiteral(".1")).size() <= 4000);
+        // The newest message is in the current file.
+        QVERIFY(logLines(dir.path()).last().endsWith(QStringLiteral("refused input number 199")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppLog)
+#include "tst_applog.moc"
