@@ -1,9 +1,9 @@
 #include "Command.h"
 
 #include "config/LocalConfig.h"
+#include "shell/LoginRules.h"
 #include "shell/Passwords.h"
 
-#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cstdio>
@@ -52,15 +52,16 @@ int runPasswd(const QStringList &args)
     // Read from standard input so scripts can pipe it; never from the command line, where
     // it would stand in the process list and the shell history.
     const QString password = readSecretLine(QStringLiteral("New %1 password: ").arg(args.first()));
-    static const QRegularExpression allowed(QStringLiteral("^[\\d_a-zA-Z\\+\\.!]{1,20}$"));
-    if (!allowed.match(password).hasMatch())
-        return Fail(
-            cmd, QStringLiteral(
-                     "a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
-    if (level <= 3)
-        CLocalConfig::Instance()->SetReferenceHash(level, Passwords::Hash(password));
-    else
+    if (!LoginRules::IsValidPassword(password))
+        return Fail(cmd, LoginRules::PasswordRule());
+    // Login passwords go through the console's own rule, which also voids a remembered login.
+    QString error;
+    if (level <= 3) {
+        if (!LoginRules::SetPassword(CLocalConfig::Instance(), level, password, &error))
+            return Fail(cmd, error);
+    } else {
         CLocalConfig::Instance()->SetAccessCodeHash(level - 3, Passwords::Hash(password));
+    }
     Out(QStringLiteral("%1 password changed").arg(args.first()));
     return Ok;
 }

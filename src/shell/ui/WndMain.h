@@ -20,6 +20,8 @@ class CWndSetRemark;
 class CWndSignalSwitch;
 class CWndAdvancePwd;
 class CWndCommunSet;
+class CWndUserManage;
+class CWallFrame;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -223,4 +225,13 @@ private:
     bool m_admin = false;
     bool m_super = false;
     int m_mode = -1; // no mode applied yet: the title of construction
+
+    // Presentation and user management (WndMainLook.cpp).
+public:
+    CWndUserManage *UserManage() const { return m_wndUserManage; }
+
+private:
+    void retranslateLook();
+    CWndUserManage *m_wndUserManage = nullptr;
+    CWallFrame *m_canvasFrame = nullptr;
 };

@@ -308,6 +308,7 @@ void CWndMain::retranslateWorkspace()
     m_btnCmdSend->setText(tr("Send"));
     m_btnHexChange->setText(tr("Hex/Dec"));
     updateCommandPlaceholder();
+    retranslateLook();
     m_labOptStat->setText(
         MainWindowRules::TranslateStatus(m_labOptStat->text(), CLocalConfig::Instance()->IsEnglish()));
 }
@@ -562,8 +563,6 @@ void CWndMain::SlotCommunSetConfirm()
 {
     // The link settings apply at the next connection.
 }
-
-void CWndMain::SlotBtnUserClicked() {}
 
 void CWndMain::SlotBtnIotClicked()
 {

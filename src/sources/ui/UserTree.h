@@ -85,6 +85,7 @@ protected:
 
 private:
     QString rootName() const;
+    QString accessibleTreeName() const;
 
     Kind m_kind;
     CContactModel *m_model;
