@@ -9,6 +9,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"
+#include "shell/ui/WndUserManage.h"
 #include "sources/ContactModel.h"
 #include "sources/MatrixInputs.h"
 #include "sources/ui/TreeItemDelegate.h"
@@ -26,6 +27,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -266,6 +268,19 @@ private slots:
         const QModelIndex off = tree.Model()->IndexOf(QStringLiteral("ID_VGA"));
         QCOMPARE(tree.Model()->rowCount(off), 0);
         QCOMPARE(delegate.RowText(off), QStringLiteral("VGA (0)"));
+    }
+
+    void userManagementIsForAdministrators()
+    {
+        m_main->ApplyRights(false, false);
+        m_main->SlotBtnUserClicked();
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("只有管理员可以修改密码"));
+        QVERIFY(!m_main->UserManage() || !m_main->UserManage()->isVisible());
+        m_main->ApplyRights(true, false);
+        m_main->ToolbarButton(CWndMain::Control::User)->click();
+        QVERIFY(m_main->UserManage() && m_main->UserManage()->isVisible());
+        QCOMPARE(m_main->UserManage()->TitleLabel()->text(), QStringLiteral("用户管理"));
+        m_main->UserManage()->hide();
     }
 
     void everyDialogPutsItsTitleInTheBand()
