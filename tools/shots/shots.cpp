@@ -174,7 +174,8 @@ int main(int argc, char *argv[])
     QProcess sim;
     sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wallsim"),
               {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--config"), simConfig,
-               QStringLiteral("--view"), QStringLiteral("--screenshot"), simShot});
+               QStringLiteral("--data-dir"), data.path(), QStringLiteral("--view"),
+               QStringLiteral("--screenshot"), simShot});
     quint16 port = 0;
     waitFor(
         [&] {
