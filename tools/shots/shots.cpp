@@ -248,6 +248,8 @@ int main(int argc, char *argv[])
     console.save(out + QStringLiteral("/main-%1-%2.png").arg(name, lang));
     const QImage simView(simShot);
     if (!simView.isNull())
+        simView.save(out + QStringLiteral("/simulator-%1-%2.png").arg(name, lang));
+    if (!simView.isNull())
         sideBySide(console, simView.scaledToHeight(console.height(), Qt::SmoothTransformation))
             .save(out + QStringLiteral("/%1-wall-with-simulator-%2.png").arg(name, lang));
 

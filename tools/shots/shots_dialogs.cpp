@@ -108,6 +108,25 @@ void takeDialogs(ShotContext &ctx)
         sheetOf(pictures, captions).save(ctx.out + QStringLiteral("/dialogs-%1.png").arg(ctx.lang));
 }
 
+// The main window at the smallest size it is made for, or, run with QT_SCALE_FACTOR=2, at
+// 3840 x 2160 device pixels: both must stay legible.
+void takeSizes(ShotContext &ctx)
+{
+    CWndMain *main = ctx.main;
+    const bool hidpi = main->devicePixelRatioF() >= 2;
+    const QSize before = main->size();
+    main->resize(hidpi ? QSize(1920, 1080) : QSize(1280, 720));
+    ShotSettle(800);
+    const QString mode = ctx.processor ? QStringLiteral("processor") : QStringLiteral("control");
+    ShotSave(ctx, main,
+             QStringLiteral("main-%1-%2")
+                 .arg(mode, hidpi ? QStringLiteral("3840x2160") : QStringLiteral("1280x720")));
+    main->resize(before);
+    ShotSettle(300);
+}
+
+ShotRegistrar sizesProcessor({QStringLiteral("sizes-processor"), true, takeSizes});
+ShotRegistrar sizesControl({QStringLiteral("sizes-control"), false, takeSizes});
 ShotRegistrar reg({QStringLiteral("dialogs"), false, takeDialogs});
 
 } // namespace
