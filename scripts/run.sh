@@ -47,7 +47,7 @@ for ((i = 0; i < ${#args[@]}; i++)); do
 done
 mkdir -p "$data_dir"
 sim_out="$data_dir/wallsim.out"
-"$BIN/wallsim" --view --tcp 127.0.0.1:0 >"$sim_out" 2>&1 &
+"$BIN/wallsim" --view --data-dir "$data_dir" --tcp 127.0.0.1:0 >"$sim_out" 2>&1 &
 sim_pid=$!
 cleanup() {
   kill "$sim_pid" 2>/dev/null || true

@@ -6,6 +6,7 @@
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace LoginRules {
@@ -132,6 +133,39 @@ Rights Judge(const Attempt &attempt, CLocalConfig *config)
             config->SetPassword1(MakeToken(level, *config));
     }
     return rights;
+}
+
+bool IsValidPassword(const QString &password)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[\\d_a-zA-Z\\+\\.!]{1,20}$"));
+    return allowed.match(password).hasMatch();
+}
+
+QString PasswordRule()
+{
+    return QStringLiteral(
+        "a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\"");
+}
+
+bool SetPassword(CLocalConfig *config, int level, const QString &password, QString *error)
+{
+    if (level < 1 || level > 3) {
+        if (error)
+            *error = QStringLiteral("unknown rights level %1 (1 to 3)").arg(level);
+        return false;
+    }
+    if (!IsValidPassword(password)) {
+        if (error)
+            *error = PasswordRule();
+        return false;
+    }
+    // The token's tag is keyed by the old hash, so it would fail anyway; clearing it also stops
+    // the login window from offering a mask that no longer logs in.
+    const bool rememberedHere = TokenLevel(config->GetPassword1(), *config) == level;
+    config->SetReferenceHash(level, Passwords::Hash(password));
+    if (rememberedHere)
+        config->SetPassword1(QString());
+    return true;
 }
 
 } // namespace LoginRules

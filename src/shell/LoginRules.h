@@ -53,4 +53,13 @@ struct Attempt
 // it; the administrator leaves it as it was; a failed attempt changes nothing.
 Rights Judge(const Attempt &attempt, CLocalConfig *config);
 
+// A login password is 1 to 20 digits, letters, "_", "+", "." and "!" (what the login field takes).
+bool IsValidPassword(const QString &password);
+// That rule in words, for messages.
+QString PasswordRule();
+// Stores a new password for a rights level (1 operator, 2 administrator, 3 factory) as its
+// salted hash and voids a remembered login of that level. False with the reason in *error for
+// an unknown level or a password outside the rule; nothing is stored then.
+bool SetPassword(CLocalConfig *config, int level, const QString &password, QString *error);
+
 } // namespace LoginRules

@@ -69,6 +69,13 @@ QVariant CContactModel::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(nodeOf(index)->item);
     if (role == Qt::DecorationRole && index.column() == 0)
         return QString();
+    if (role == Qt::AccessibleTextRole) {
+        // Screen readers get the name with its count or note, as the row shows it.
+        const CONTACT_ITEM_ST &r = nodeOf(index)->item;
+        if (r.isGroup)
+            return r.level == 0 ? r.name : QStringLiteral("%1 (%2)").arg(r.name).arg(r.childCount);
+        return r.remark.isEmpty() ? r.name : QStringLiteral("%1 (%2)").arg(r.name, r.remark);
+    }
     return QVariant();
 }
 
@@ -167,6 +174,8 @@ bool CContactModel::RemoveChildren(const QString &groupId)
         return false;
     beginResetModel();
     g->children.clear();
+    // The label shows the count: a kind switched off reads "(0)", not its old size.
+    g->item.childCount = 0;
     endResetModel();
     return true;
 }

@@ -50,4 +50,16 @@ QString NameOfText(const QString &code)
     return ok ? Name(v) : Name(-1);
 }
 
+Family FamilyOf(const QString &name)
+{
+    const QString upper = name.toUpper();
+    if (upper.contains(QLatin1String("HDMI")))
+        return Family::Hdmi;
+    if (upper.contains(QLatin1String("DVI")))
+        return Family::Dvi;
+    if (upper.contains(QLatin1String("VGA")))
+        return Family::Vga;
+    return Family::Other;
+}
+
 } // namespace InputTypes

@@ -15,6 +15,11 @@ QString DisplayName(int code, const QString &pid);
 // The type name for a code given as decimal text; text that is no number reads as unknown.
 QString NameOfText(const QString &code);
 
+// The family of a source as the wall pictures colour it, from its name or URI ("HDMI_3",
+// "DVI2", "ID_SIGNAL_..." reads as Other).
+enum class Family { Hdmi, Dvi, Vga, Other };
+Family FamilyOf(const QString &name);
+
 // The matrix inputs carry no processor type; they drag with this fixed code.
 constexpr int kMatrixInputType = -1;
 

@@ -77,6 +77,25 @@ void WallModel::SetWallResolution(int wallWidth, int wallHeight, int screenWidth
     m_scaleY = m_usableH > 0 ? double(wallHeight) / m_usableH : 0.0;
 }
 
+void WallModel::Refit(const QSize &widget)
+{
+    const int oldW = m_cellW;
+    const int oldH = m_cellH;
+    SetScreenGrid(m_rows, m_columns, widget);
+    SetWallResolution(m_wallW, m_wallH, m_screenW, m_screenH, widget);
+    if (m_scaleX == 0 || m_scaleY == 0)
+        return;
+    for (WindowRecord &w : m_stack) {
+        w.geometry = WallToCanvasExact(w.wallRect);
+        w.covered = CoveredScreens(w.geometry);
+        if (w.restoreRect.width() > 0) {
+            const QRect r = w.restoreRect;
+            w.restoreRect = QRect(r.x() * m_cellW / oldW, r.y() * m_cellH / oldH, r.width() * m_cellW / oldW,
+                                  r.height() * m_cellH / oldH);
+        }
+    }
+}
+
 QRect WallModel::CanvasToWall(const QRect &r) const
 {
     const int x = r.x() % m_cellW == 0 ? (r.x() / m_cellW) * m_screenW : int(r.x() * m_scaleX);

@@ -86,6 +86,9 @@ public:
     double ScaleX() const { return m_scaleX; }
     double ScaleY() const { return m_scaleY; }
     const QVector<ScreenCell> &Screens() const { return m_screens; }
+    // Follows a new widget size: rebuilds the cells for the same grid and wall, and puts every
+    // window back where its wall rectangle lies on the new cells. Sends nothing.
+    void Refit(const QSize &widget);
 
     // Coordinate rules.
     QRect CanvasToWall(const QRect &r) const;

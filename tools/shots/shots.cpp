@@ -174,7 +174,8 @@ int main(int argc, char *argv[])
     QProcess sim;
     sim.start(QCoreApplication::applicationDirPath() + QStringLiteral("/wallsim"),
               {QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--config"), simConfig,
-               QStringLiteral("--view"), QStringLiteral("--screenshot"), simShot});
+               QStringLiteral("--data-dir"), data.path(), QStringLiteral("--view"),
+               QStringLiteral("--screenshot"), simShot});
     quint16 port = 0;
     waitFor(
         [&] {
@@ -246,6 +247,8 @@ int main(int argc, char *argv[])
     const QString name = processor ? QStringLiteral("processor") : QStringLiteral("control");
     console.save(out + QStringLiteral("/main-%1-%2.png").arg(name, lang));
     const QImage simView(simShot);
+    if (!simView.isNull())
+        simView.save(out + QStringLiteral("/simulator-%1-%2.png").arg(name, lang));
     if (!simView.isNull())
         sideBySide(console, simView.scaledToHeight(console.height(), Qt::SmoothTransformation))
             .save(out + QStringLiteral("/%1-wall-with-simulator-%2.png").arg(name, lang));

@@ -1,9 +1,10 @@
 #include "Command.h"
 
 #include "config/LocalConfig.h"
+#include "shell/LoginRules.h"
 #include "shell/Passwords.h"
 
-#include <QRegularExpression>
+#include <QTextStream>
 
 #include <cstdio>
 #include <termios.h>
@@ -54,20 +55,21 @@ int runPasswd(const QStringList &args)
     // Read from standard input so scripts can pipe it; never from the command line, where
     // it would stand in the process list and the shell history.
     const QString password = readSecretLine(QStringLiteral("New %1 password: ").arg(args.first()));
-    static const QRegularExpression allowed(QStringLiteral("^[\\d_a-zA-Z\\+\\.!]{1,20}$"));
-    if (!allowed.match(password).hasMatch())
-        return Fail(
-            cmd, QStringLiteral(
-                     "a password is 1 to 20 characters of digits, letters, \"_\", \"+\", \".\" and \"!\""));
+    if (!LoginRules::IsValidPassword(password))
+        return Fail(cmd, LoginRules::PasswordRule());
     // Typed blind on a terminal, so a typo would go unseen: ask again. A pipe gives it once.
     if (isatty(STDIN_FILENO) &&
         readSecretLine(QStringLiteral("Retype the new %1 password: ").arg(args.first())) != password)
         return Fail(cmd, QStringLiteral("the two passwords differ; nothing changed"));
     CLocalConfig *cfg = CLocalConfig::Instance();
-    if (level <= 3)
-        cfg->SetReferenceHash(level, Passwords::Hash(password));
-    else
+    // Login passwords go through the console's own rule, which also voids a remembered login.
+    QString error;
+    if (level <= 3) {
+        if (!LoginRules::SetPassword(cfg, level, password, &error))
+            return Fail(cmd, error);
+    } else {
         cfg->SetAccessCodeHash(level - 3, Passwords::Hash(password));
+    }
     // The old password stays valid when the file was not written; never say "changed" then.
     if (!cfg->LastWriteError().isEmpty())
         return Fail(cmd, QStringLiteral("not changed: %1").arg(cfg->LastWriteError()));

@@ -40,6 +40,9 @@ SimOutcome SimDevices::dispatch(const QString &endpoint, const TrafficSplitter::
         break;
     }
     m_recorder.record(endpoint, device, piece.bytes, o.meaning, piece.arrivedUs);
-    emit activity(QStringLiteral("%1 %2: %3").arg(endpoint, device, o.meaning));
+    // Some meanings already name their device ("screens: ..."): say it once in the log.
+    const QString prefix = device + QStringLiteral(": ");
+    const QString meaning = o.meaning.startsWith(prefix) ? o.meaning.mid(prefix.size()) : o.meaning;
+    emit activity(QStringLiteral("%1 %2: %3").arg(endpoint, device, meaning));
     return o;
 }

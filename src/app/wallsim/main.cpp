@@ -5,14 +5,36 @@
 #include "SimEndpoints.h"
 #include "ui/SimViewWindow.h"
 
+#include "shell/Language.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
 #include <QHostAddress>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
+
+// The view speaks the console's language: Language/English of the data folder it is given
+// (Chinese unless that key says 1, as the console reads it), else the system's locale.
+QString viewLocale(const QString &dataDir)
+{
+    if (!dataDir.isEmpty()) {
+        const QString ini = QDir(dataDir).filePath(QStringLiteral("LocalConfig.ini"));
+        if (QFileInfo::exists(ini)) {
+            const QSettings settings(ini, QSettings::IniFormat);
+            return settings.value(QStringLiteral("Language/English"), 0).toInt() == 1
+                       ? QStringLiteral("en")
+                       : QStringLiteral("zh_CN");
+        }
+    }
+    return QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
+}
 
 enum Exit { Ok = 0, Failure = 1, Usage = 2 };
 
@@ -120,7 +142,7 @@ int main(int argc, char *argv[])
         QStringLiteral("N"));
     const QCommandLineOption dataDirOpt(
         QStringLiteral("data-dir"),
-        QStringLiteral("Accepted like every program of the suite; the simulator "
+        QStringLiteral("The console's data folder: the view takes its language from it. The simulator "
                        "keeps no files of its own."),
         QStringLiteral("DIR"));
     parser.addOptions({tcpOpt, serialOpt, configOpt, recordOpt, viewOpt, shotOpt, exitShotOpt, delayOpt,
@@ -207,6 +229,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<SimViewWindow> window;
     if (view) {
+        Language::Apply(viewLocale(parser.value(dataDirOpt)));
         window = std::make_unique<SimViewWindow>(&devices, endpoints);
         if (parser.isSet(shotOpt))
             window->setScreenshot(parser.value(shotOpt), parser.isSet(exitShotOpt));

@@ -100,6 +100,8 @@ void CWndCommunSet::RetranslateUi()
     m_radioNet->setText(tr("Network"));
     m_btnRefresh->setText(tr("Refresh"));
     m_btnRefresh->setAccessibleName(tr("Refresh"));
+    m_cbPort->setAccessibleName(tr("Serial port"));
+    m_cbBaud->setAccessibleName(tr("Baud rate"));
     m_labIP->setText(tr("IP"));
     m_labPort->setText(tr("Port"));
     m_labDelay->setText(tr("Intervals(ms)"));

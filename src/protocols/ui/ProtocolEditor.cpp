@@ -1,5 +1,7 @@
 #include "protocols/ui/ProtocolEditor.h"
 
+#include "shell/ui/DialogFrame.h"
+
 #include "protocols/ProtocolPreview.h"
 #include "shell/ui/FramePainter.h"
 #include "shell/ui/LucencyMsg.h"
@@ -88,10 +90,7 @@ CProtocolEditor::CProtocolEditor(ProtocolKind kind, const QString &title, const 
     connect(m_buttons[4], &QPushButton::clicked, this, &CProtocolEditor::SlotConfirmClk);
     connect(m_cbProto, &QComboBox::currentTextChanged, this, &CProtocolEditor::SlotProtoChange);
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 8, 16, 16);
-    outer->setSpacing(10);
-    outer->addWidget(m_labTitle);
+    QVBoxLayout *outer = DialogFrame::Outer(this, m_labTitle);
     outer->addLayout(grid);
     outer->addWidget(m_labPreview);
     outer->addWidget(m_labHelp, 1);

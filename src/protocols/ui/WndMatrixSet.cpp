@@ -106,9 +106,11 @@ void CWndMatrixSet::RetranslateUi()
     m_check[1]->setText(tr("DVI Input Port Count"));
     m_check[2]->setText(tr("HDMI Input Port Count"));
     for (int k = 0; k < MatrixInputs::kKinds; ++k) {
-        m_cbKind[k]->setAccessibleName(m_check[k]->text());
-        m_edtInput[k]->setAccessibleName(m_check[k]->text());
-        m_edtOutput[k]->setAccessibleName(m_check[k]->text());
+        // Each field says which kind it belongs to and what it holds.
+        const QString kind = m_check[k]->text();
+        m_cbKind[k]->setAccessibleName(tr("%1: signal type").arg(kind));
+        m_edtInput[k]->setAccessibleName(tr("%1: inputs").arg(kind));
+        m_edtOutput[k]->setAccessibleName(tr("%1: outputs").arg(kind));
     }
     m_labProto->setText(tr("MatrixProtocol"));
     m_btnCustom->setText(tr("CustomPROT"));

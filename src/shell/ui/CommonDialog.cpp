@@ -1,5 +1,6 @@
 #include "shell/ui/CommonDialog.h"
 
+#include "shell/ui/DialogFrame.h"
 #include "shell/ui/FramePainter.h"
 #include "shell/ui/SkinManager.h"
 
@@ -25,12 +26,11 @@ CCommonDialog::CCommonDialog(QWidget *parent)
 void CCommonDialog::SetContent(QLayout *content)
 {
     delete layout();
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 8, 16, 16);
-    outer->setSpacing(12);
-    outer->addWidget(m_labTitle);
+    QVBoxLayout *outer = DialogFrame::Outer(this, m_labTitle);
     if (content)
         outer->addLayout(content, 1);
+    // Spare height goes here when the body cannot grow, never above the title.
+    outer->addStretch(0);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_btnConfirm);

@@ -1,5 +1,7 @@
 #include "shell/ui/WndAdvancePwd.h"
 
+#include "shell/ui/DialogFrame.h"
+
 #include "config/LocalConfig.h"
 #include "shell/Passwords.h"
 #include "shell/ui/FramePainter.h"
@@ -33,10 +35,9 @@ CWndAdvancePwd::CWndAdvancePwd(QWidget *parent)
     buttons->addStretch(1);
     buttons->addWidget(m_btnConfirm);
     buttons->addWidget(m_btnClose);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 8, 16, 16);
-    outer->addWidget(m_labTitle);
+    QVBoxLayout *outer = DialogFrame::Outer(this, m_labTitle);
     outer->addLayout(row);
+    outer->addStretch(1);
     outer->addLayout(buttons);
 
     connect(m_btnConfirm, &QPushButton::clicked, this, &CWndAdvancePwd::SlotConfirmClk);

@@ -35,6 +35,8 @@ class CPlanTicker;
 class CWndYuanCyclic;
 class CWndYuanSet;
 class CScreenController;
+class CWndUserManage;
+class CWallFrame;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -345,4 +347,13 @@ private:
     // Trust no input.
     bool askBeforeLoss(const QString &question);
     std::function<bool(const QString &)> m_askLoss;
+
+    // Presentation and user management (WndMainLook.cpp).
+public:
+    CWndUserManage *UserManage() const { return m_wndUserManage; }
+
+private:
+    void retranslateLook();
+    CWndUserManage *m_wndUserManage = nullptr;
+    CWallFrame *m_canvasFrame = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "wall/ui/MixCanvas.h"
 #include "wall/ui/MixGrid.h"
 #include "wall/ui/MixItem.h"
+#include "wall/ui/WallFrame.h"
 #include "wall/ui/WndFrameSet.h"
 #include "wall/ui/WndMixSet.h"
 #include "wall/ui/WndSignalSwitch.h"
@@ -60,8 +61,9 @@ void CWndMain::buildWall()
         g = new CMixGrid(m_gridPage);
         grids->addWidget(g, g == m_grids[0] ? 3 : 1);
     }
+    m_canvasFrame = new CWallFrame(m_canvas, this);
     m_wallStack->addWidget(m_gridPage);
-    m_wallStack->addWidget(m_canvas);
+    m_wallStack->addWidget(m_canvasFrame);
     GridActions::ApplyWallSettings(m_grids[0], m_grids[1], m_grids[2]);
 
     // Dialogs, created once.
@@ -93,15 +95,19 @@ void CWndMain::applyModeToWall()
         return;
     const bool processor = m_mode == CMainFrame::ModeProcessor;
     m_treeStack->setCurrentWidget(processor ? m_processorTree : m_matrixTree);
-    m_wallStack->setCurrentWidget(processor ? static_cast<QWidget *>(m_canvas) : m_gridPage);
+    m_wallStack->setCurrentWidget(processor ? static_cast<QWidget *>(m_canvasFrame) : m_gridPage);
     if (processor)
         relayoutCanvas();
 }
 
 void CWndMain::relayoutCanvas()
 {
-    if (m_canvas)
-        m_canvas->ReLayout();
+    if (!m_canvas)
+        return;
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    m_canvasFrame->SetAspect(QSize(cfg->GetScreenWidth() * cfg->GetWallCol(CLocalConfig::WallMain),
+                                   cfg->GetScreenHeight() * cfg->GetWallRow(CLocalConfig::WallMain)));
+    m_canvas->ReLayout();
 }
 
 void CWndMain::setWallEnabled(bool on)

@@ -316,6 +316,7 @@ void CWndMain::retranslateWorkspace()
     m_btnCmdSend->setText(tr("Send"));
     m_btnHexChange->setText(tr("Hex/Dec"));
     updateCommandPlaceholder();
+    retranslateLook();
     renderStatus();
 }
 
@@ -644,7 +645,6 @@ void CWndMain::SlotCommunSetConfirm()
     // The link settings apply at the next connection.
 }
 
-void CWndMain::SlotBtnUserClicked() {}
 
 void CWndMain::SlotBtnSyncClicked()
 {

@@ -36,34 +36,40 @@ void CTreeItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const CONTACT_ITEM_ST r = index.data(Qt::DisplayRole).value<CONTACT_ITEM_ST>();
     const QRect rc = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
-    const int indent = 25 * r.level;
+    const int level = qMax(0, int(r.level));
     painter->save();
-    if (r.isGroup)
-        painter->fillRect(QRect(rc.x() + 3, rc.y() + 3, rc.width() - 6, rc.height() - 3),
-                          QColor(selected ? QStringLiteral("#D3D3D3") : QStringLiteral("#FFFFFF")));
-
-    QColor text(QStringLiteral("#000000"));
     if (selected)
-        text = QColor(QStringLiteral("#FF00FF"));
+        painter->fillRect(rc.adjusted(0, 1, 0, -1), QColor(QStringLiteral("#D4ECF4")));
+
+    QColor text(QStringLiteral("#26323E"));
+    if (selected)
+        text = QColor(QStringLiteral("#1C86A7"));
     else if (m_processorTree && !r.isGroup && r.childCount == 0)
         text = QColor(QStringLiteral("#707070"));
     painter->setPen(text);
 
     QFont font(QStringLiteral("Microsoft Yahei"));
+    const int markLeft = rc.x() + MarkLeft(level);
+    const QRect textRect(rc.x() + TextLeft(level, r.isGroup), rc.y(), rc.width(), rc.height());
     if (r.isGroup) {
-        font.setPointSize(10);
+        // Down when open, right when closed; a dot for a group with nothing in it.
+        const bool hasChildren = index.model()->hasChildren(index);
+        const bool open = option.state & QStyle::State_Open;
+        const QPixmap &mark = !hasChildren ? m_noChild : open ? m_expand : m_collapse;
+        if (!mark.isNull())
+            painter->drawPixmap(QPoint(markLeft, rc.y() + (rc.height() - 16) / 2), mark);
         font.setPixelSize(13);
+        font.setBold(level == 0);
         painter->setFont(font);
-        painter->drawText(QPoint(rc.x() + 50 + indent, rc.y() + 22), RowText(index));
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, RowText(index));
     } else {
-        font.setPointSize(9);
-        font.setPixelSize(12);
-        painter->setFont(font);
-        painter->drawText(QPoint(rc.x() + 50 + indent, rc.y() + 20), RowText(index));
         const QString icon = r.signal == 0 ? QStringLiteral("InterfaceNoSignal.png") : r.icon;
         const QPixmap pm = CSkinManager::Instance()->pixmap(icon);
         if (!pm.isNull())
-            painter->drawPixmap(QPoint(rc.x() + 15 + indent, rc.y()), pm);
+            painter->drawPixmap(QRect(markLeft, rc.y(), 32, 32), pm);
+        font.setPixelSize(12);
+        painter->setFont(font);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, RowText(index));
     }
     painter->restore();
 }

@@ -16,6 +16,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     static constexpr int kRowHeight = 32;
+    // Each level moves a row this far right of its group.
+    static constexpr int kLevelIndent = 20;
+    // Left edge of the expand arrow of a group, or of the icon of a source, at that level.
+    static int MarkLeft(int level) { return 4 + kLevelIndent * level; }
+    // Left edge of the row's text: after the arrow (16) or the icon (32).
+    static int TextLeft(int level, bool group) { return MarkLeft(level) + (group ? 22 : 38); }
     // The text a row shows (without icon), as painted.
     QString RowText(const QModelIndex &index) const;
 

@@ -24,12 +24,12 @@ CUserTree::CUserTree(Kind kind, QWidget *parent)
     setHeaderHidden(true);
     setModel(m_model);
     setItemDelegate(m_delegate);
-    // The delegate indents by level itself.
-    setIndentation(-10);
+    // The delegate indents by level and draws the expand arrows itself.
+    setIndentation(0);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setAccessibleName(tr("Signal Source"));
+    setAccessibleName(accessibleTreeName());
     connect(m_menu, &QMenu::triggered, this, &CUserTree::SlotMenuClick);
     connect(m_menuEdid, &QMenu::triggered, this, &CUserTree::SlotMenuEDIDClick);
     connect(m_menuAllEdid, &QMenu::triggered, this, &CUserTree::SlotMenuAllEDIDClick);
@@ -42,11 +42,17 @@ QString CUserTree::rootName() const
     return tr("Signal Source");
 }
 
+QString CUserTree::accessibleTreeName() const
+{
+    // Both trees share their root's name; the two kinds are told apart here.
+    return m_kind == ProcessorTree ? tr("Processor signal sources") : tr("Matrix signal sources");
+}
+
 void CUserTree::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         SetName(SourceTree::RootId(), rootName());
-        setAccessibleName(rootName());
+        setAccessibleName(accessibleTreeName());
     }
     QTreeView::changeEvent(event);
 }
@@ -147,6 +153,7 @@ void CUserTree::mousePressEvent(QMouseEvent *event)
     m_pressed = r;
     m_pressPos = event->position().toPoint();
     if (r.isGroup) {
+        // The toggle zone holds the delegate's expand arrow.
         if (m_pressPos.x() <= 30 + 25 * r.level)
             setExpanded(i, !isExpanded(i));
         else

@@ -96,6 +96,7 @@ protected:
 private:
     QString rootName() const;
     void fillEdidMenus();
+    QString accessibleTreeName() const;
 
     Kind m_kind;
     CContactModel *m_model;

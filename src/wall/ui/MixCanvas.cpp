@@ -5,12 +5,14 @@
 #include "shell/ui/LucencyMsg.h"
 #include "sources/SourceDrag.h"
 #include "wall/ui/MixItem.h"
+#include "wall/ui/WallColours.h"
 #include "wall/ui/WndProcesserFrameSet.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 constexpr int kToastSeconds = 2;
@@ -23,6 +25,8 @@ CMixCanvas::CMixCanvas(QWidget *parent) : QWidget(parent)
     m_gridPen.setDashPattern({5, 4, 5, 1});
     m_labelPen = QPen(QColor(QStringLiteral("#909090")));
     m_model.SetScreenGrid(4, 4, QSize(0, 0));
+    setAccessibleName(tr("Processor wall"));
+    updateAccessibleText();
 }
 
 CMixCanvas::~CMixCanvas() = default;
@@ -30,6 +34,7 @@ CMixCanvas::~CMixCanvas() = default;
 void CMixCanvas::SetScreenGrid(int rows, int columns)
 {
     m_model.SetScreenGrid(rows, columns, size());
+    updateAccessibleText();
     update();
 }
 
@@ -51,9 +56,13 @@ void CMixCanvas::ReLayout()
 void CMixCanvas::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The main window lays the grid out before it is shown, while the canvas is still tiny:
+    // every size change rebuilds the cells, or their labels stay piled in the corner.
     const CLocalConfig *cfg = CLocalConfig::Instance();
     SetWallResolution(cfg->GetScreenWidth() * cfg->GetWallCol(CLocalConfig::WallMain),
                       cfg->GetScreenHeight() * cfg->GetWallRow(CLocalConfig::WallMain));
+    m_model.Refit(size());
+    syncItems();
     update();
 }
 
@@ -114,6 +123,7 @@ void CMixCanvas::syncItems()
             m_numbers.insert(item->WndId(), w.number);
         }
         item->SetRecord(w);
+        item->SetNoSignal(m_noSignal.contains(w.pid));
         if (item->isHidden())
             item->show();
     }
@@ -122,6 +132,8 @@ void CMixCanvas::syncItems()
             m_items.value(n)->raise();
         m_shownOrder = order;
     }
+    updateAccessibleText();
+    update(); // the cell labels follow the windows
 }
 
 void CMixCanvas::send(const QString &command)
@@ -172,6 +184,13 @@ QMap<int, CMixItem *> CMixCanvas::GetWindowTable() const
     for (int n = 1; n <= Wall::kMaxWindows; ++n)
         table.insert(n, m_items.value(n));
     return table;
+}
+
+void CMixCanvas::SetPortsWithoutSignal(const QSet<QString> &pids)
+{
+    m_noSignal = pids;
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        it.value()->SetNoSignal(pids.contains(it.value()->Record().pid));
 }
 
 void CMixCanvas::SelectWindow(int number)
@@ -304,14 +323,72 @@ void CMixCanvas::dropEvent(QDropEvent *event)
     update();
 }
 
+QString CMixCanvas::CellLabel(const Wall::ScreenCell &cell)
+{
+    return QStringLiteral("%1 - %2").arg(QString::number(cell.row + 1), QString::number(cell.column + 1));
+}
+
+QFont CMixCanvas::labelFont() const
+{
+    // Readable from the desk: the label grows with the cells.
+    QFont f(QStringLiteral("Microsoft Yahei"));
+    f.setPixelSize(qBound(12, m_model.CellHeight() / 7, 28));
+    return f;
+}
+
+QList<CMixCanvas::CellLabelPlace> CMixCanvas::CellLabels() const
+{
+    // A label goes where a window leaves it readable: where one covers it, it is not drawn, so
+    // it never shows through a window nor runs into the window's own text.
+    const QFontMetrics fm(labelFont());
+    QList<CellLabelPlace> out;
+    for (const Wall::ScreenCell &c : m_model.Screens()) {
+        const QString text = CellLabel(c);
+        const QRect box = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                              fm.boundingRect(text).size() + QSize(2, 0), c.rect);
+        bool covered = false;
+        for (const Wall::WindowRecord &w : m_model.Windows())
+            covered = covered || w.geometry.intersects(box);
+        if (!covered)
+            out.append({c.number, text, box});
+    }
+    return out;
+}
+
+void CMixCanvas::updateAccessibleText()
+{
+    // What the picture shows, for screen readers and UI automation: each screen's label and
+    // each window with its number and source, bottom first.
+    QStringList parts;
+    for (const Wall::ScreenCell &c : m_model.Screens())
+        parts << tr("Screen %1").arg(CellLabel(c));
+    for (const Wall::WindowRecord &w : m_model.Windows())
+        parts << tr("Window %1: %2").arg(QString::number(w.number), w.displayName);
+    setAccessibleDescription(parts.join(QStringLiteral("; ")));
+}
+
+void CMixCanvas::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(tr("Processor wall"));
+        updateAccessibleText();
+    }
+    QWidget::changeEvent(event);
+}
+
 void CMixCanvas::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter p(this);
+    const CWallColours &colours = CWallColours::Get();
     const int rows = m_model.Rows();
     const int cols = m_model.Columns();
-    const int cw = width() / cols;
-    const int ch = height() / rows;
+    const int cw = m_model.CellWidth();
+    const int ch = m_model.CellHeight();
+    // The screens dark, as a wall is when nothing is on it; the lines and labels from the skin.
+    p.fillRect(rect(), colours.Screen());
+    m_gridPen.setColor(colours.ScreenLine());
+    m_labelPen.setColor(colours.ScreenText());
     p.setPen(m_gridPen);
     for (int i = 1; i < rows; ++i)
         p.drawLine(0, ch * i, cw * cols - 1, ch * i);
@@ -319,13 +396,7 @@ void CMixCanvas::paintEvent(QPaintEvent *event)
         p.drawLine(cw * j, 0, cw * j, ch * rows - 1);
 
     p.setPen(m_labelPen);
-    static const QFont font = [] {
-        QFont f(QStringLiteral("Microsoft Yahei"));
-        f.setPointSize(10);
-        return f;
-    }();
-    p.setFont(font);
-    for (const Wall::ScreenCell &c : m_model.Screens())
-        p.drawText(c.rect, Qt::AlignCenter,
-                   QStringLiteral("%1 - %2").arg(QString::number(c.row + 1), QString::number(c.column + 1)));
+    p.setFont(labelFont());
+    for (const CellLabelPlace &l : CellLabels())
+        p.drawText(l.rect, Qt::AlignCenter, l.text);
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMap>
 #include <QPen>
+#include <QSet>
 #include <QWidget>
 
 class CCommunProc;
@@ -48,12 +49,24 @@ public:
     void RemoveAllWindows();
     // Window number -> item, for every number 1..64 (null for a free one).
     QMap<int, CMixItem *> GetWindowTable() const;
+    // Ports whose card reports no signal; their windows carry the "no signal" marker.
+    void SetPortsWithoutSignal(const QSet<QString> &pids);
     // Raises and selects the window with that number, as a click on it does.
     void SelectWindow(int number);
 
     const Wall::WallModel &Model() const { return m_model; }
     CMixItem *ItemOf(int number) const { return m_items.value(number); }
     CWndProcesserFrameSet *Trimmer() const { return m_trimmer; }
+
+    // The cell labels as they are painted: only those no window covers.
+    struct CellLabelPlace
+    {
+        int screen = 0;
+        QString text;
+        QRect rect;
+    };
+    QList<CellLabelPlace> CellLabels() const;
+    static QString CellLabel(const Wall::ScreenCell &cell);
 
 signals:
     void SigWndSwitchSignal(int iWndNo, int iPID);
@@ -77,6 +90,7 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -90,12 +104,15 @@ private:
     void apply(const Wall::Result &result);
     void syncItems();
     void send(const QString &command);
+    void updateAccessibleText();
+    QFont labelFont() const;
 
     Wall::WallModel m_model;
     bool m_dropEnabled = false;
     QHash<int, CMixItem *> m_items; // by window number
     QHash<WId, int> m_numbers;      // item id -> window number
     QList<int> m_shownOrder;        // stacking order the widgets were last given
+    QSet<QString> m_noSignal;       // ports without a signal
     QPen m_gridPen;
     QPen m_labelPen;
     CCommunProc *m_link = nullptr;

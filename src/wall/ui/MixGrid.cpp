@@ -7,7 +7,9 @@
 #include "screens/ScreenPower.h"
 #include "protocols/ui/WndMatrixSet.h"
 #include "shell/ui/LucencyMsg.h"
+#include "sources/InputTypes.h"
 #include "sources/SourceDrag.h"
+#include "wall/ui/WallColours.h"
 
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -18,14 +20,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSet>
 
 namespace {
 enum MenuEntry { EntryClearAll = 1, EntryFull, EntryOpen, EntryClose };
-
-const QColor kGrey(QStringLiteral("#D3D3D3"));
-const QColor kLine(QStringLiteral("#A9A9A9"));
-const QColor kBlue(QStringLiteral("#0000FF"));
-const QColor kArea(QStringLiteral("#AFEEEE"));
 
 int leaveOutId()
 {
@@ -158,52 +156,115 @@ void CMixGrid::resizeEvent(QResizeEvent *event)
     m_model.Resize(size());
 }
 
+QString CMixGrid::AccessibleText() const
+{
+    // What the picture shows, for screen readers and UI automation: each area with its source
+    // and screens, then each screen that shows nothing joined.
+    QMutexLocker lock(&m_lock);
+    QStringList parts;
+    QSet<int> inArea;
+    for (const Grid::Area &a : m_model.Areas()) {
+        QStringList screens;
+        for (int n : a.screens)
+            screens << QString::number(n);
+        for (const Grid::Cell &c : m_model.Cells())
+            if (a.rect.contains(c.rect.center()))
+                inArea.insert(c.number);
+        parts << tr("Area %1: screens %2").arg(a.source, screens.join(QLatin1Char(',')));
+    }
+    for (const Grid::Cell &c : m_model.Cells())
+        if (!inArea.contains(c.number))
+            parts << tr("Screen %1").arg(c.number);
+    return parts.join(QStringLiteral("; "));
+}
+
 void CMixGrid::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
+    const QString accessible = AccessibleText();
+    if (accessible != accessibleDescription())
+        setAccessibleDescription(accessible);
+
+    const CWallColours &colours = CWallColours::Get();
     QMutexLocker lock(&m_lock);
     QPainter p(this);
     const int cw = m_model.CellWidth();
     const int ch = m_model.CellHeight();
     const int cols = m_model.Columns();
     const int rows = m_model.Rows();
-    p.fillRect(QRect(0, 0, cw * cols, ch * rows), kGrey);
+    const QRect wall(0, 0, cw * cols, ch * rows);
+    p.fillRect(wall, colours.Screen());
 
-    p.setPen(kLine);
-    p.setBrush(kGrey);
-    for (const Grid::Cell &c : m_model.Cells())
-        p.drawRect(c.rect);
-
-    QFont font(QStringLiteral("微软雅黑"));
-    font.setPixelSize(12);
+    // Screens: a thin line between them, and the number of each screen no area covers.
+    QFont font(QStringLiteral("Microsoft Yahei"));
+    font.setBold(true);
+    font.setPixelSize(qBound(12, qMin(cw, ch) / 3, 48));
     p.setFont(font);
-    QColor areaFill = kArea;
-    areaFill.setAlpha(200);
-    for (const Grid::Area &a : m_model.Areas()) {
-        p.setPen(kLine);
-        p.setBrush(areaFill);
-        p.drawRect(a.rect);
-        p.setPen(kBlue);
-        p.drawText(a.rect, Qt::AlignLeft | Qt::AlignTop, QStringLiteral(" %1\n %2").arg(a.source, a.remark));
+    for (const Grid::Cell &c : m_model.Cells()) {
+        p.setPen(colours.ScreenLine());
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(c.rect.adjusted(0, 0, -1, -1));
+        bool covered = false;
+        for (const Grid::Area &a : m_model.Areas())
+            covered = covered || a.rect.contains(c.rect.center());
+        if (!covered) {
+            p.setPen(colours.ScreenText());
+            p.drawText(c.rect, Qt::AlignCenter, QString::number(c.number));
+        }
     }
 
+    // Areas: the source's family colour, its name centred in a size that follows the area.
+    constexpr int kInset = 3;
+    for (const Grid::Area &a : m_model.Areas()) {
+        const QColor family = colours.Family(InputTypes::FamilyOf(a.source));
+        const QRect r = a.rect.adjusted(kInset, kInset, -kInset, -kInset);
+        p.setPen(QPen(family.lighter(140), 1));
+        p.setBrush(family);
+        p.drawRect(r);
+        const int size = qBound(12, qMin(r.height() / 4, r.width() / 7), 56);
+        font.setPixelSize(size);
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        const QFontMetrics fm(font);
+        const int nameH = fm.height();
+        QRect nameRect = r;
+        if (!a.remark.isEmpty())
+            nameRect.setBottom(r.center().y() + nameH / 2);
+        p.drawText(nameRect, Qt::AlignCenter | Qt::TextWordWrap, a.source);
+        if (!a.remark.isEmpty()) {
+            font.setPixelSize(qMax(11, size / 2));
+            font.setBold(false);
+            p.setFont(font);
+            p.drawText(QRect(r.left(), nameRect.bottom() + 2, r.width(), r.bottom() - nameRect.bottom() - 2),
+                       Qt::AlignHCenter | Qt::AlignTop, a.remark);
+        }
+    }
+
+    const QColor accent = colours.Select();
     if (m_dragging || m_sourceHover) {
-        p.setPen(kBlue);
+        p.setPen(accent);
         for (int j = 1; j < cols; ++j)
             p.drawLine(cw * j, 0, cw * j, ch * rows - 1);
         for (int i = 1; i < rows; ++i)
             p.drawLine(0, ch * i, cw * cols - 1, ch * i);
     }
+    QColor band = accent;
+    band.setAlpha(90);
     if (m_dragging) {
-        p.setPen(kBlue);
-        p.setBrush(kArea);
+        p.setPen(QPen(accent, 2));
+        p.setBrush(band);
         p.drawRect(QRect(m_dragStart, m_dragEnd).normalized());
     }
     if (m_menuHighlight && !m_menuCellRect.isNull()) {
-        p.setPen(kBlue);
-        p.setBrush(kArea);
+        p.setPen(QPen(accent, 2));
+        p.setBrush(band);
         p.drawRect(m_menuCellRect);
     }
+    // The wall's outer frame.
+    p.setPen(QPen(colours.Frame(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(wall).adjusted(1, 1, -1, -1));
 }
 
 void CMixGrid::mousePressEvent(QMouseEvent *event)

@@ -49,6 +49,9 @@ public:
     QMenu *Menu() const { return m_menu; }
 
     static QString ConfigureCaption();
+    // The areas with their sources and screens, and every screen outside them, as text; kept
+    // as the widget's accessible description.
+    QString AccessibleText() const;
 
 public slots:
     void SlotMenuClick(QAction *action);

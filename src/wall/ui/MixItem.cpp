@@ -1,5 +1,8 @@
 #include "wall/ui/MixItem.h"
 
+#include "sources/InputTypes.h"
+#include "wall/ui/WallColours.h"
+
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -57,7 +60,16 @@ void CMixItem::retranslateUi()
         b.button->setToolTip(b.text);
         b.button->setAccessibleName(b.text);
     }
-    setAccessibleName(m_rec.displayName);
+    updateAccessibleText();
+}
+
+void CMixItem::updateAccessibleText()
+{
+    setAccessibleName(tr("Window %1: %2").arg(QString::number(m_rec.number), m_rec.displayName));
+    QString info = InfoText(m_rec);
+    if (m_noSignal)
+        info += tr("No signal");
+    setAccessibleDescription(info);
 }
 
 void CMixItem::changeEvent(QEvent *event)
@@ -77,7 +89,7 @@ void CMixItem::SetRecord(const Wall::WindowRecord &record)
         setGeometry(record.geometry);
     SetRestoreVisible(record.restoreVisible);
     if (repaint) {
-        setAccessibleName(m_rec.displayName);
+        updateAccessibleText();
         update();
     }
 }
@@ -166,33 +178,86 @@ void CMixItem::SlotItemResize(WId hWndID)
     SetRestoreVisible(false);
 }
 
+void CMixItem::SetNoSignal(bool noSignal)
+{
+    if (m_noSignal == noSignal)
+        return;
+    m_noSignal = noSignal;
+    updateAccessibleText();
+    update();
+}
+
 void CMixItem::paintEvent(QPaintEvent *event)
 {
+    // A tile readable from the operator's desk: the source large in the middle, the window
+    // number in a badge, position and size small below; the colour tells the source family
+    // and comes from the skin, like the marker of a missing signal and the selection frame.
     Q_UNUSED(event);
+    const CWallColours &colours = CWallColours::Get();
     QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
     const int w = width();
     const int h = height();
-    QColor body(QStringLiteral("#AFEEEE"));
-    body.setAlpha(180);
-    p.fillRect(rect(), body);
-    p.fillRect(QRect(0, 0, w, kTitleStrip), QColor(QStringLiteral("#909090")));
+    const QColor family = colours.Family(InputTypes::FamilyOf(m_rec.displayName));
+    p.fillRect(rect(), family);
+    p.fillRect(QRect(0, 0, w, kTitleStrip), family.darker(150));
 
-    p.setPen(QColor(m_rec.selected ? QStringLiteral("#FF0000") : QStringLiteral("#999999")));
-    const QRect r = rect();
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-
-    // Resolving a family with fallbacks is costly; every item draws with the same font.
-    static const QFont font = [] {
-        QFont f(QStringLiteral("微软雅黑"));
-        f.setPixelSize(13);
-        return f;
-    }();
+    QFont font(QStringLiteral("Microsoft Yahei"));
+    constexpr int kPad = 8;
+    // The number badge and the source name in the title strip.
+    font.setPixelSize(14);
+    font.setBold(true);
     p.setFont(font);
-    p.setPen(QColor(QStringLiteral("#0000FF")));
-    p.drawText(QRect(2, 30, w - 4, h - 32), Qt::AlignLeft | Qt::AlignTop, InfoText(m_rec));
-    p.setPen(QColor(QStringLiteral("#FFFFFF")));
-    p.drawText(QRect(2, 0, w - 4, kTitleStrip), Qt::AlignLeft | Qt::AlignVCenter, m_rec.displayName);
+    const QString number = QString::number(m_rec.number);
+    const int badgeW = qMax(kTitleStrip - 6, p.fontMetrics().horizontalAdvance(number) + 10);
+    const QRect badge(4, 3, badgeW, kTitleStrip - 6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 230));
+    p.drawRoundedRect(badge, 4, 4);
+    p.setPen(family.darker(170));
+    p.drawText(badge, Qt::AlignCenter, number);
+    p.setPen(Qt::white);
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.drawText(QRect(badge.right() + 6, 0, w - badge.right() - 6 - kPad, kTitleStrip),
+               Qt::AlignLeft | Qt::AlignVCenter, m_rec.displayName);
+
+    // Body: the source name as large as the tile allows, its note under it.
+    const QRect body(kPad, kTitleStrip + kPad / 2, w - 2 * kPad, h - kTitleStrip - kPad);
+    const bool roomForInfo = body.height() >= 96;
+    const QRect nameArea = roomForInfo ? body.adjusted(0, 0, 0, -40) : body;
+    font.setPixelSize(qBound(12, qMin(nameArea.height() / 3, nameArea.width() / 6), 44));
+    p.setFont(font);
+    QString name = m_rec.displayName;
+    if (!m_rec.remark.isEmpty())
+        name += QLatin1Char('\n') + m_rec.remark;
+    if (m_noSignal)
+        name += QLatin1Char('\n') + tr("No signal");
+    p.setPen(Qt::white);
+    p.drawText(nameArea, Qt::AlignCenter | Qt::TextWordWrap, name);
+
+    if (m_noSignal) {
+        // A red band along the bottom edge besides the words: seen even on a small tile.
+        p.fillRect(QRect(0, h - 6, w, 6), colours.NoSignal());
+    }
+    if (roomForInfo) {
+        font.setPixelSize(12);
+        font.setBold(false);
+        p.setFont(font);
+        p.setPen(QColor(255, 255, 255, 200));
+        // Number and note stand above already: the position and size lines remain.
+        const QStringList lines = InfoText(m_rec).trimmed().split(QLatin1Char('\n'));
+        p.drawText(body, Qt::AlignLeft | Qt::AlignBottom,
+                   lines.mid(lines.size() - 2).join(QLatin1Char('\n')));
+    }
+
+    // The frame: thick in the selection colour for the raised window, thin otherwise.
+    p.setBrush(Qt::NoBrush);
+    if (m_rec.selected) {
+        p.setPen(QPen(colours.Select(), 3));
+        p.drawRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    } else {
+        p.setPen(QPen(family.darker(180), 1));
+        p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
 }

@@ -19,6 +19,9 @@ public:
     void SetRecord(const Wall::WindowRecord &record);
     const Wall::WindowRecord &Record() const { return m_rec; }
     int WindowNumber() const { return m_rec.number; }
+    // The card reports no signal on this window's port: the tile says so.
+    void SetNoSignal(bool noSignal);
+    bool HasNoSignal() const { return m_noSignal; }
     bool IsRestoreVisible() const;
     void SetRestoreVisible(bool visible);
 
@@ -51,10 +54,12 @@ protected:
 
 private:
     void retranslateUi();
+    void updateAccessibleText();
 
     Wall::WindowRecord m_rec;
     QMenu *m_menu;
     QPushButton *m_btnRestore;
     QPushButton *m_btnTitl;
     QPushButton *m_btnClose;
+    bool m_noSignal = false;
 };

@@ -6,12 +6,28 @@
 
 namespace PP = ProcessorProtocol;
 
+namespace {
+// The windows show which of their sources the cards report without a signal.
+void markSignals(const CUserTree *tree, CMixCanvas *canvas)
+{
+    QSet<QString> lost;
+    for (const CONTACT_ITEM_ST &s : tree->Sources())
+        if (s.signal == 0)
+            lost.insert(s.portId);
+    canvas->SetPortsWithoutSignal(lost);
+}
+} // namespace
+
 bool RouteWallReply(const QString &reply, CUserTree *tree, CMixCanvas *canvas)
 {
     switch (PP::Classify(reply)) {
     case PP::ReplyKind::ReadCard:
-        if (const auto card = PP::ParseReadCard(reply))
-            return tree && tree->AddCard(*card);
+        if (const auto card = PP::ParseReadCard(reply)) {
+            const bool added = tree && tree->AddCard(*card);
+            if (added && canvas)
+                markSignals(tree, canvas);
+            return added;
+        }
         return false;
     case PP::ReplyKind::WinSync:
         if (const auto w = PP::ParseWinSync(reply)) {

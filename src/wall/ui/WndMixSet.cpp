@@ -120,6 +120,8 @@ void CWndMixSet::RetranslateUi()
         }
         m_row[w]->setCurrentIndex(row);
         m_col[w]->setCurrentIndex(col);
+        m_row[w]->setAccessibleName(tr("%1: rows").arg(m_check[w]->text()));
+        m_col[w]->setAccessibleName(tr("%1: columns").arg(m_check[w]->text()));
     }
     m_labProto->setText(tr("ScreenPROT"));
     m_btnCustom->setText(tr("CustomPROT"));

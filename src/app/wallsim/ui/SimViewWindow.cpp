@@ -19,12 +19,18 @@ SimViewWindow::SimViewWindow(SimDevices *devices, const QStringList &endpoints, 
 {
     setWindowTitle(QStringLiteral("wallsim \u2014 %1").arg(endpoints.join(QStringLiteral(", "))));
     setObjectName(QStringLiteral("SimViewWindow"));
-    setStyleSheet(
-        QStringLiteral("#SimViewWindow { background: #111418; }"
-                       "QLabel#SimStatus { color: #cbd5e1; background: #1a1f26; border: 1px solid #262d36;"
-                       "  border-radius: 6px; padding: 10px; font-family: monospace; }"
-                       "QPlainTextEdit { color: #94a3b8; background: #1a1f26; border: 1px solid #262d36;"
-                       "  border-radius: 6px; font-family: monospace; font-size: 9pt; }"));
+    setStyleSheet(QStringLiteral(
+        "#SimViewWindow { background: #111418; }"
+        "QLabel#SimStatus { color: #cbd5e1; background: #1a1f26; border: 1px solid #262d36;"
+        "  border-radius: 6px; padding: 10px; font-family: monospace; }"
+        "QPlainTextEdit { color: #94a3b8; background: #1a1f26; border: 1px solid #262d36;"
+        "  border-radius: 6px; font-family: monospace; font-size: 9pt; }"
+        "QScrollBar:vertical { width: 10px; background: #1a1f26; border: none; }"
+        "QScrollBar::handle:vertical { background: #3a4450; border-radius: 4px; min-height: 24px;"
+        "  margin: 1px; }"
+        "QScrollBar::handle:vertical:hover { background: #56626f; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"));
 
     m_wall = new WallView(devices, this);
     m_status = new QLabel(this);
@@ -32,12 +38,12 @@ SimViewWindow::SimViewWindow(SimDevices *devices, const QStringList &endpoints, 
     m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_status->setTextFormat(Qt::PlainText);
     m_status->setMinimumWidth(260);
-    m_status->setAccessibleName(QStringLiteral("Device state"));
+    m_status->setAccessibleName(tr("Device state"));
     m_log = new QPlainTextEdit(this);
     m_log->setReadOnly(true);
     m_log->setMaximumBlockCount(300);
-    m_log->setAccessibleName(QStringLiteral("Received commands"));
-    m_log->setPlaceholderText(QStringLiteral("Received commands appear here"));
+    m_log->setAccessibleName(tr("Received commands"));
+    m_log->setPlaceholderText(tr("Received commands appear here"));
 
     auto *side = new QVBoxLayout;
     side->addWidget(m_status, 3);
@@ -87,45 +93,43 @@ void SimViewWindow::refreshStatus()
     for (const QString &e : m_endpoints)
         lines << e;
     lines << QString();
-    lines << QStringLiteral("PROCESSOR");
-    lines << QStringLiteral("  wall      %1 x %2 screens")
-                 .arg(QString::number(proc->cols()), QString::number(proc->rows()));
-    lines << QStringLiteral("  screen    %1 x %2 (code %3)")
+    lines << tr("PROCESSOR");
+    lines << tr("  wall      %1 x %2 screens").arg(QString::number(proc->cols()), QString::number(proc->rows()));
+    lines << tr("  screen    %1 x %2 (code %3)")
                  .arg(QString::number(size.width), QString::number(size.height),
                       QString::number(proc->resolution()));
-    lines << QStringLiteral("  windows   %1 of %2")
+    lines << tr("  windows   %1 of %2")
                  .arg(QString::number(proc->windows().size()), QString::number(SimProcessor::kMaxWindows));
     QStringList stored;
     for (int i = 1; i <= SimProcessor::kPlans; ++i) {
         if (proc->hasPlan(i))
             stored << QString::number(i);
     }
-    lines << QStringLiteral("  layouts   %1")
-                 .arg(stored.isEmpty() ? QStringLiteral("none") : stored.join(QLatin1Char(' ')));
+    lines << tr("  layouts   %1").arg(stored.isEmpty() ? tr("none") : stored.join(QLatin1Char(' ')));
     if (proc->looping()) {
         QStringList loop;
         for (int p : proc->loopPlans())
             loop << QString::number(p);
-        lines << QStringLiteral("  loop      %1").arg(loop.join(QLatin1Char(' ')));
+        lines << tr("  loop      %1").arg(loop.join(QLatin1Char(' ')));
     }
-    lines << QStringLiteral("  frame     %1, v %2 h %3")
-                 .arg(proc->gapOn() ? QStringLiteral("on") : QStringLiteral("off"),
-                      QString::number(proc->gapVertical()), QString::number(proc->gapHorizontal()));
+    lines << tr("  frame     %1, v %2 h %3")
+                 .arg(proc->gapOn() ? tr("on") : tr("off"), QString::number(proc->gapVertical()),
+                      QString::number(proc->gapHorizontal()));
     const SimNetwork net = proc->network();
-    lines << QStringLiteral("  network   %1:%2").arg(net.ip, net.port);
-    lines << QStringLiteral("  baud      %1").arg(proc->baud());
+    lines << tr("  network   %1:%2").arg(net.ip, net.port);
+    lines << tr("  baud      %1").arg(proc->baud());
     for (const SimCard &c : proc->cards()) {
-        lines << QStringLiteral("  card %1    in %2 %3, in %4 %5")
-                     .arg(c.id, c.port1, c.signal1 ? QStringLiteral("signal") : QStringLiteral("none"),
-                          c.port2, c.signal2 ? QStringLiteral("signal") : QStringLiteral("none"));
+        lines << tr("  card %1    in %2 %3, in %4 %5")
+                     .arg(c.id, c.port1, c.signal1 ? tr("signal") : tr("no signal"), c.port2,
+                          c.signal2 ? tr("signal") : tr("no signal"));
     }
     lines << QString();
-    lines << QStringLiteral("MATRIX  %1 in / %2 out, custom EDID %3")
+    lines << tr("MATRIX  %1 in / %2 out, custom EDID %3")
                  .arg(QString::number(matrix->inputs()), QString::number(matrix->outputs()),
-                      matrix->customEdidEnabled() ? QStringLiteral("on") : QStringLiteral("off"));
+                      matrix->customEdidEnabled() ? tr("on") : tr("off"));
     const QMap<int, int> routes = matrix->routes();
     if (routes.isEmpty())
-        lines << QStringLiteral("  no routes");
+        lines << tr("  no routes");
     QString row;
     int n = 0;
     for (auto it = routes.cbegin(); it != routes.cend(); ++it) {

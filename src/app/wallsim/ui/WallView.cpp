@@ -56,7 +56,7 @@ QColor subtitleColor(int code)
 WallView::WallView(SimDevices *devices, QWidget *parent) : QWidget(parent), m_devices(devices)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAccessibleName(QStringLiteral("Simulated wall"));
+    setAccessibleName(tr("Simulated wall"));
     connect(devices, &SimDevices::changed, this, qOverload<>(&QWidget::update));
 }
 
@@ -104,7 +104,7 @@ void WallView::paintEvent(QPaintEvent *)
             const SimScreenState s = screens->screen(c, r);
             if (s.input >= 0) {
                 p.drawText(cr.adjusted(6, 4, -6, -4), Qt::AlignLeft | Qt::AlignBottom,
-                           QStringLiteral("input ") + screenInputName(s.input));
+                           tr("input %1").arg(screenInputName(s.input)));
             }
         }
     }
@@ -135,10 +135,9 @@ void WallView::paintEvent(QPaintEvent *)
             QStringLiteral("%1  %2_%3").arg(QString::number(w.number), InputTypes::Name(w.ctype), w.pid));
         p.setFont(small);
         p.setPen(QColor(0xe5, 0xe7, 0xeb));
-        QString info =
-            QStringLiteral("layer %1 of %2").arg(QString::number(i + 1), QString::number(windows.size()));
+        QString info = tr("layer %1 of %2").arg(QString::number(i + 1), QString::number(windows.size()));
         if (proc->signalOfPort(w.pid) == 0)
-            info += QStringLiteral(" \u00b7 no signal");
+            info += QStringLiteral(" \u00b7 ") + tr("no signal");
         p.drawText(text, Qt::AlignLeft | Qt::AlignBottom, info);
     }
     p.restore();
@@ -152,7 +151,7 @@ void WallView::paintEvent(QPaintEvent *)
                 p.fillRect(cr, QColor(0x05, 0x06, 0x08));
                 p.setFont(label);
                 p.setPen(QColor(0x3a, 0x40, 0x48));
-                p.drawText(cr, Qt::AlignCenter, QStringLiteral("OFF"));
+                p.drawText(cr, Qt::AlignCenter, tr("OFF"));
                 continue;
             }
             if (s.subtitleOn && !screens->subtitleText().isEmpty()) {
