@@ -18,6 +18,7 @@
     <message><source>Confirm</source><translation>确认</translation></message>
     <message><source>Please enter the name of the plan</source><translation>请输入预案名称</translation></message>
     <message><source>The plan name already exists</source><translation>预案名称已存在</translation></message>
+    <message><source>The plan name could not be stored</source><translation>预案名称保存失败</translation></message>
     <message><source>The plan name must not be longer than %1 characters</source><translation>预案名称不得超过%1个字符</translation></message>
 </context>
 <context>

@@ -2,6 +2,8 @@
 
 #include "config/LocalConfig.h"
 
+#include <QSettings>
+
 namespace Plans {
 
 bool IsSlot(int slot)
@@ -51,23 +53,49 @@ NameError CheckName(const QMap<int, QString> &names, int slot, const QString &na
     return NameError::None;
 }
 
+namespace {
+
+bool setName(int mode, int slot, const QString &name)
+{
+    CLocalConfig *cfg = CLocalConfig::Instance();
+    return mode == Processor ? cfg->SetProcessorPlanName(slot, name) : cfg->SetPlanName(slot, name);
+}
+
+// The store writes without saying whether the file took it: read the key back from the file.
+bool onDisk(int mode, int slot, const QString &name)
+{
+    const QSettings s(CLocalConfig::FileName(), QSettings::IniFormat);
+    const QString key = QStringLiteral("%1/%2")
+                            .arg(mode == Processor ? QStringLiteral("ProcesserYuAn") : QStringLiteral("YuAn"))
+                            .arg(slot);
+    return s.status() == QSettings::NoError && s.value(key).toString() == name;
+}
+
+// Stores the name; when the file did not take it the old name is put back in memory.
+NameError storeChecked(int mode, int slot, const QString &name)
+{
+    const QString old = Names(mode).value(slot);
+    if (!setName(mode, slot, name))
+        return NameError::Duplicate;
+    if (onDisk(mode, slot, name))
+        return NameError::None;
+    setName(mode, slot, old);
+    return NameError::WriteFailed;
+}
+
+} // namespace
+
 NameError StoreName(int mode, int slot, const QString &name)
 {
     const NameError e = CheckName(Names(mode), slot, name);
     if (e != NameError::None)
         return e;
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    const bool stored =
-        mode == Processor ? cfg->SetProcessorPlanName(slot, name) : cfg->SetPlanName(slot, name);
-    return stored ? NameError::None : NameError::Duplicate;
+    return storeChecked(mode, slot, name);
 }
 
 bool ClearName(int mode, int slot)
 {
-    if (!IsSlot(slot))
-        return false;
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    return mode == Processor ? cfg->SetProcessorPlanName(slot, QString()) : cfg->SetPlanName(slot, QString());
+    return IsSlot(slot) && storeChecked(mode, slot, QString()) == NameError::None;
 }
 
 QString Describe(NameError error)
@@ -79,6 +107,9 @@ QString Describe(NameError error)
     case NameError::TooLong:
         return QStringLiteral("the plan name is longer than %1 characters").arg(kMaxNameLength);
     case NameError::Duplicate: return QStringLiteral("the plan name already exists");
+    case NameError::WriteFailed:
+        return QStringLiteral("the settings file %1 did not take the plan name")
+            .arg(CLocalConfig::FileName());
     }
     return QString();
 }

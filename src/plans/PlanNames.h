@@ -32,10 +32,11 @@ QString ProposedName(int slot, bool english);
 
 enum class NameError {
     None,
-    BadSlot,   // slot outside 1..16
-    Blank,     // empty or blanks only
-    TooLong,   // longer than kMaxNameLength
-    Duplicate, // another slot (or this one) already holds exactly this name
+    BadSlot,     // slot outside 1..16
+    Blank,       // empty or blanks only
+    TooLong,     // longer than kMaxNameLength
+    Duplicate,   // another slot (or this one) already holds exactly this name
+    WriteFailed, // the settings file did not take it; nothing changed
 };
 // Why a name cannot be stored in a slot of the given map; None when it can. The name is
 // checked as typed: leading blanks are part of it.
@@ -43,7 +44,7 @@ NameError CheckName(const QMap<int, QString> &names, int slot, const QString &na
 // Stores the name in the slot of the mode's map through the settings store; nothing is
 // stored unless the result is None.
 NameError StoreName(int mode, int slot, const QString &name);
-// Clears a slot of the mode's map.
+// Clears a slot of the mode's map; false when the slot is bad or the file did not take it.
 bool ClearName(int mode, int slot);
 // English description, for logs and wallctl.
 QString Describe(NameError error);

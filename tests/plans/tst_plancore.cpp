@@ -181,6 +181,25 @@ private slots:
         QCOMPARE(Plans::LowestFreeSlot(Plans::Names(Plans::Processor)).value_or(0), 2);
     }
 
+    void unwritableSettingsAreReported()
+    {
+        QTemporaryDir other;
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(other.path());
+        // A folder where the settings file should be: nothing can be written.
+        QVERIFY(QDir().mkdir(CLocalConfig::FileName()));
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(Plans::StoreName(Plans::Processor, 1, QStringLiteral("Lost")),
+                 Plans::NameError::WriteFailed);
+        QVERIFY(Plans::Names(Plans::Processor).value(1).isEmpty());
+        QDir::setCurrent(old);
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(Plans::StoreName(Plans::Processor, 1, QStringLiteral("Kept")), Plans::NameError::None);
+        QVERIFY(Plans::ClearName(Plans::Processor, 1));
+    }
+
     // ---- plan files -------------------------------------------------------------------------
 
     void planFileOfTheExampleWall()

@@ -185,8 +185,8 @@ private slots:
         dlg.IntervalEdit()->setText(QStringLiteral("3"));
         dlg.PollingButton()->click();
         QCOMPARE(dlg.StateLabel()->text(), QStringLiteral("On the wall: Cam2. Next: Cam5 in 3 s"));
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.StateLabel()->text(), QStringLiteral("On the wall: Cam2. Next: Cam5 in 2 s"),
-                                  1900);
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.StateLabel()->text(),
+                                  QStringLiteral("On the wall: Cam2. Next: Cam5 in 2 s"), 1900);
     }
 
     void dialogPollsAndStops()

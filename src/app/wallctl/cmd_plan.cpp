@@ -178,7 +178,10 @@ int runDelete(QStringList args, int mode)
     if (const int refused =
             takeNamedSlot(args, mode, QStringLiteral("delete"), QStringLiteral("nothing to delete"), &slot))
         return refused;
-    Plans::ClearName(mode, slot);
+    if (!Plans::ClearName(mode, slot))
+        return Fail(
+            kName,
+            QStringLiteral("plan %1: %2").arg(slot).arg(Plans::Describe(Plans::NameError::WriteFailed)));
     return Ok;
 }
 

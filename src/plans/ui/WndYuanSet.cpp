@@ -80,8 +80,10 @@ void CWndYuanSet::SlotConfirmClk()
 {
     if (m_kind == DeleteMode) {
         const int slot = m_combo->currentData().toInt();
-        if (Plans::IsSlot(slot))
-            Plans::ClearName(m_mode, slot);
+        if (Plans::IsSlot(slot) && !Plans::ClearName(m_mode, slot)) {
+            ShowLucencyMsg(tr("The plan name could not be stored"), this, 3);
+            return;
+        }
         hide();
         return;
     }
@@ -95,6 +97,9 @@ void CWndYuanSet::SlotConfirmClk()
     case Plans::NameError::TooLong:
         ShowLucencyMsg(tr("The plan name must not be longer than %1 characters").arg(Plans::kMaxNameLength),
                        this, 3);
+        return;
+    case Plans::NameError::WriteFailed:
+        ShowLucencyMsg(tr("The plan name could not be stored"), this, 3);
         return;
     case Plans::NameError::BadSlot: hide(); return;
     }
