@@ -17,21 +17,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("TestScript", text);
 }
 
-// Hex bytes as the console's hex mode reads them: pieces of one or two hex digits between blanks.
-bool isHexText(const QString &text)
-{
-    const QStringList pieces = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &p : pieces) {
-        if (p.size() > 2)
-            return false;
-        for (QChar c : p) {
-            if (ConsoleText::HexDigit(c) < 0)
-                return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 QString FileName()
@@ -80,18 +65,18 @@ Parsed Parse(const QString &script)
             out.steps.append({Step::Wait, QByteArray(), static_cast<int>(ms), lineNo});
             continue;
         }
-        if (!isHexText(line)) {
+        // A line with nothing left after its comment sends nothing.
+        if (line.trimmed().isEmpty())
+            continue;
+        const ConsoleText::Parsed parsed = ConsoleText::ParseHex(line);
+        if (!parsed.ok()) {
             out.error = tr("Line %1: \"%2\" is neither a wait nor hexadecimal bytes.")
-                            .arg(lineNo)
-                            .arg(lines[i].trimmed());
+                            .arg(QString::number(lineNo), lines[i].trimmed());
             out.errorLine = lineNo;
             out.steps.clear();
             return out;
         }
-        const QByteArray bytes = ConsoleText::HexTextToBytes(line);
-        // A line with nothing left after its comment sends nothing.
-        if (!bytes.isEmpty())
-            out.steps.append({Step::Send, bytes, 0, lineNo});
+        out.steps.append({Step::Send, parsed.bytes, 0, lineNo});
     }
     return out;
 }

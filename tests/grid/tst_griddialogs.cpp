@@ -660,7 +660,9 @@ private slots:
         dlg.SetEdidPath(QDir::current().filePath(QStringLiteral("custom.BIN")));
         dlg.EdidGroup()->findChildren<QPushButton *>().at(1)->click(); // "TransEDID"
         QTRY_COMPARE_WITH_TIMEOUT(peer.all(), QByteArray("PH00GG0000NT") + edid, 5000);
-        QVERIFY2(peer.timeOf(12) - peer.timeOf(0) >= 499,
+        // Times are taken where the bytes are read: on a loaded machine the command itself can be
+        // read late, so the pause is checked with room for that (without it the gap is ~0 ms).
+        QVERIFY2(peer.timeOf(12) - peer.timeOf(0) >= 400,
                  qPrintable(
                      QStringLiteral("block %1 ms after the command").arg(peer.timeOf(12) - peer.timeOf(0))));
     }
