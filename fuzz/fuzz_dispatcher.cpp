@@ -27,8 +27,36 @@ CWndMain *g_main = nullptr;
 
 } // namespace
 
+// The console works in its data folder, so this target changes directory: corpus folders and
+// file options given relative to where it was started are made absolute first.
+static void absolutePaths(int argc, char **argv)
+{
+    static QList<QByteArray> kept;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        QByteArray prefix, path = arg;
+        if (arg.startsWith('-')) {
+            const int eq = arg.indexOf('=');
+            const QByteArray name = arg.left(eq);
+            if (eq < 0 || (name != "-artifact_prefix" && name != "-exact_artifact_path" && name != "-dict"))
+                continue;
+            prefix = arg.left(eq + 1);
+            path = arg.mid(eq + 1);
+        }
+        if (path.isEmpty() || path.startsWith('/'))
+            continue;
+        QByteArray absolute =
+            prefix + QDir::current().absoluteFilePath(QString::fromLocal8Bit(path)).toLocal8Bit();
+        if (path.endsWith('/'))
+            absolute += '/';
+        kept.append(absolute);
+        argv[i] = kept.last().data();
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    absolutePaths(*argc, *argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     g_app = new QApplication(*argc, *argv);
     g_dir = new QTemporaryDir;

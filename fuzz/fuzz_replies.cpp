@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (const auto w = PP::ParseWinSync(reply, &error)) {
         check(pieces == 7 && error.isEmpty());
         check(w->window >= 1 && w->window <= PP::kMaxWindow);
-        check(w->x >= 0 && w->x <= PP::kMaxWallPixels && w->y >= 0 && w->y <= PP::kMaxWallPixels);
+        check(w->x >= -PP::kMaxWallPixels && w->x <= PP::kMaxWallPixels && w->y >= -PP::kMaxWallPixels &&
+              w->y <= PP::kMaxWallPixels);
         check(w->width >= 1 && w->width <= PP::kMaxWallPixels && w->height >= 1 &&
               w->height <= PP::kMaxWallPixels);
         check(textOk(w->pid, PP::kMaxTextField, true));

@@ -279,13 +279,16 @@ std::optional<WinSyncRecord> ParseWinSync(const QString &reply, QString *error)
 {
     const QStringList p = piecesOf(reply, 7, error);
     WinSyncRecord r;
+    // A window may start left of or above the wall, but never further than the largest wall.
     if (p.isEmpty() ||
         !numberField(p, 1, QT_TRANSLATE_NOOP("ProcessorProtocol", "the window number"), 1, kMaxWindow,
                      &r.window, error) ||
         !textField(p, 2, QT_TRANSLATE_NOOP("ProcessorProtocol", "the port"), kMaxTextField, true, &r.pid,
                    error) ||
-        !numberField(p, 3, QT_TRANSLATE_NOOP("ProcessorProtocol", "x"), 0, kMaxWallPixels, &r.x, error) ||
-        !numberField(p, 4, QT_TRANSLATE_NOOP("ProcessorProtocol", "y"), 0, kMaxWallPixels, &r.y, error) ||
+        !numberField(p, 3, QT_TRANSLATE_NOOP("ProcessorProtocol", "x"), -kMaxWallPixels, kMaxWallPixels, &r.x,
+                     error) ||
+        !numberField(p, 4, QT_TRANSLATE_NOOP("ProcessorProtocol", "y"), -kMaxWallPixels, kMaxWallPixels, &r.y,
+                     error) ||
         !numberField(p, 5, QT_TRANSLATE_NOOP("ProcessorProtocol", "the width"), 1, kMaxWallPixels, &r.width,
                      error) ||
         !numberField(p, 6, QT_TRANSLATE_NOOP("ProcessorProtocol", "the height"), 1, kMaxWallPixels, &r.height,

@@ -149,7 +149,8 @@ private slots:
         // so the pacing is judged from the second item on: the run must take the sum of its
         // gaps, and no single gap may shrink to what a missing pause would give.
         QVERIFY(lines.size() >= 3);
-        QVERIFY(lines[1].t_us > lines[0].t_us);
+        // Items read in one go share their arrival stamp.
+        QVERIFY(lines[1].t_us >= lines[0].t_us);
         for (int i = 2; i < lines.size(); ++i) {
             const qint64 gap = lines[i].t_us - lines[i - 1].t_us;
             QVERIFY2(gap >= kDelayMs * 1000 / 3,

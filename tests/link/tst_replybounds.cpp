@@ -67,8 +67,10 @@ private slots:
                                    << "window number";
         QTest::newRow("window huge x") << "<win_sync,1,5,2147483647,0,1920,1080>"
                                        << "2147483647";
-        QTest::newRow("window negative y") << "<win_sync,1,5,0,-1,1920,1080>"
-                                           << "-1";
+        QTest::newRow("window left of the wall") << "<win_sync,1,5,-30,5,700,400>"
+                                                 << "ok";
+        QTest::newRow("window far above") << "<win_sync,1,5,0,-1048577,1920,1080>"
+                                          << "-1048577";
         QTest::newRow("window zero width") << "<win_sync,1,5,0,0,0,1080>"
                                            << "width";
         QTest::newRow("window huge height") << "<win_sync,1,5,0,0,1920,2147483647>"

@@ -81,7 +81,7 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         start(p, {"send", "--tcp", device.target(), "--mode", "control", "--gap", "50", "--listen", "0",
-                  "--dec", "1  2", "pause:200", "300"});
+                  "--dec", "1 0 2", "pause:200", "44"});
         QTRY_COMPARE_WITH_TIMEOUT(p.state(), QProcess::NotRunning, 10000);
         QCOMPARE(p.exitCode(), 0);
         // gap, pause, gap, then the last gap before listening ends.
@@ -171,7 +171,7 @@ private slots:
                                   << "--mode";
         QTest::newRow("bad pause") << QStringList {"send", "--tcp", "h:1", "pause:x"} << 2 << "pause:MS";
         QTest::newRow("hex gives nothing")
-            << QStringList {"send", "--tcp", "h:1", "--hex", "abc"} << 2 << "no bytes";
+            << QStringList {"send", "--tcp", "h:1", "--hex", "abc"} << 2 << "\"abc\" is not a hex byte";
         QTest::newRow("no items") << QStringList {"send", "--tcp", "h:1"} << 2 << "nothing to send";
         QTest::newRow("frame extra") << QStringList {"frame", "x"} << 2 << "unexpected";
     }
@@ -265,9 +265,9 @@ private slots:
         QTest::addColumn<QByteArray>("output");
         const QByteArray stream = "xy<com,1>zwEDID OK<a>b>";
         QTest::newRow("serial rules")
-            << QStringList {"frame"} << stream << QByteArray("<com,1>\nedid ok\n<a>\n<a>b>\n");
+            << QStringList {"frame"} << stream << QByteArray("<com,1>\nedid ok\n<a>\n");
         QTest::newRow("socket rules")
-            << QStringList {"frame", "--tcp"} << stream << QByteArray("<com,1>\n<a>\n<a>b>\n");
+            << QStringList {"frame", "--tcp"} << stream << QByteArray("<com,1>\n<a>\n");
     }
     void frame()
     {

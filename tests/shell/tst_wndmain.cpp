@@ -259,11 +259,12 @@ private slots:
         m_main->SlotBtnCmdSendClicked();
         QCOMPARE(echo.count(), 2);
         QCOMPARE(echo.at(0).at(0).toString(), QStringLiteral("0a 00 ff "));
-        QCOMPARE(echo.at(1).at(0).toString(), QStringLiteral("01 00 02 "));
+        // Runs of blanks separate pieces; an empty piece is no byte.
+        QCOMPARE(echo.at(1).at(0).toString(), QStringLiteral("01 02 "));
         got.clear();
-        QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 6, 3000);
-        QCOMPARE(got.left(6), QByteArray::fromHex("0a00ff010002"));
-        QVERIFY(m_main->CommandLog()->toPlainText().contains(QStringLiteral("01 00 02 ")));
+        QTRY_VERIFY_WITH_TIMEOUT((got += peer->readAll()).size() >= 5, 3000);
+        QCOMPARE(got.left(5), QByteArray::fromHex("0a00ff0102"));
+        QVERIFY(m_main->CommandLog()->toPlainText().contains(QStringLiteral("01 02 ")));
         m_main->SlotBtnHexChangeClicked();
         m_main->SlotBtnDisconnectClicked();
         m_main->ApplyMode(1);
