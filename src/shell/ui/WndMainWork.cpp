@@ -327,6 +327,7 @@ void CWndMain::updateCommandPlaceholder()
 void CWndMain::setStatus(const QString &chinese)
 {
     m_statusBase = chinese;
+    m_statusFromState = false;
     renderStatus();
 }
 
