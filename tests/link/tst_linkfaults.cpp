@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cerrno>
@@ -160,6 +161,31 @@ private slots:
         QCOMPARE(k.probes, 3);
         // Data left unacknowledged is given up in the keep-alive's own time.
         QCOMPARE(k.userTimeoutMs, (5 + 2 * 3) * 1000);
+    }
+
+    // A tool that stops listening still gets every reply that had arrived: DrainReplies
+    // delivers them before it returns, without the caller's event loop running.
+    void drainDeliversArrivedReplies()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        CCommunProc link;
+        QSignalSpy up(&link, &CCommunProc::SigTcpConnect);
+        QSignalSpy replies(&link, &CCommunProc::SigRecvRsp);
+        link.ConnectTcp(QStringLiteral("127.0.0.1"), server.serverPort());
+        QVERIFY(server.waitForNewConnection(5000));
+        QTcpSocket *device = server.nextPendingConnection();
+        QVERIFY(up.count() == 1 || up.wait(5000));
+        QByteArray burst;
+        for (int i = 0; i < 100; ++i)
+            burst += QStringLiteral("<r,%1>").arg(i).toLatin1();
+        device->write(burst);
+        QVERIFY(device->waitForBytesWritten(3000));
+        QThread::msleep(300); // the replies arrive while this thread runs no events
+        QCOMPARE(replies.count(), 0);
+        link.DrainReplies();
+        QCOMPARE(replies.count(), 100);
+        QCOMPARE(replies.last().first().toString(), QStringLiteral("<r,99>"));
     }
 
     void trafficIsLoggedBothWays()

@@ -34,9 +34,12 @@ private slots:
         s.SetSecondMs(20);
         QSignalSpy retries(&s, &CLinkSupervisor::SigRetry);
         QSignalSpy logs(&s, &CLinkSupervisor::SigLog);
-        connect(&s, &CLinkSupervisor::SigRetry, &s, [&s] {
+        // What the status line shows right after each failed retry.
+        QStringList shown;
+        connect(&s, &CLinkSupervisor::SigRetry, &s, [&s, &shown] {
             s.Connecting();
             s.AttemptFailed(QStringLiteral("connection refused"));
+            shown << s.Text();
         });
         s.Start();
         QCOMPARE(s.Text(), QStringLiteral("connecting (attempt 1)"));
@@ -51,9 +54,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(retries.count(), 3, 3000);
         QVERIFY2(t.elapsed() >= (1 + 2 + 4) * 20 - 5, qPrintable(QString::number(t.elapsed())));
         QCOMPARE(retries.at(2).first().toInt(), 3);
+        QCOMPARE(shown, (QStringList {QStringLiteral("reconnecting in 2 s (attempt 2)"),
+                                      QStringLiteral("reconnecting in 4 s (attempt 3)"),
+                                      QStringLiteral("reconnecting in 8 s (attempt 4)")}));
         QCOMPARE(s.GetState(), State::Reconnecting);
-        QCOMPARE(s.SecondsLeft(), 8);
-        QCOMPARE(s.Text(), QStringLiteral("reconnecting in 8 s (attempt 4)"));
 
         disconnect(&s, &CLinkSupervisor::SigRetry, &s, nullptr);
         QTRY_COMPARE_WITH_TIMEOUT(retries.count(), 4, 3000);

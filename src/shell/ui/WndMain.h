@@ -288,7 +288,10 @@ private:
     void showLogMenu(const QPoint &pos);
     CLinkSupervisor *m_supervisor = nullptr;
     std::shared_ptr<CTrafficLog> m_trafficLog;
+    // The status line: a link event's text (Chinese, translated by phrase), or the
+    // supervisor's state while it is between connected and not connected.
     QString m_statusBase;
+    bool m_statusFromState = false;
     QString m_dropWarning;
     bool m_reconnecting = false;
     bool m_trafficShown = true;

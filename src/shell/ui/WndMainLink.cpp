@@ -24,6 +24,7 @@
 
 void CWndMain::buildLinkSupervision()
 {
+    m_statusBase = m_labOptStat->text();
     m_supervisor = new CLinkSupervisor(this);
     m_supervisor->SetAutoReconnect(CLocalConfig::Instance()->GetAutoReconnect() == 1);
     connect(m_supervisor, &CLinkSupervisor::SigStateChanged, this, &CWndMain::onLinkState);
@@ -105,7 +106,7 @@ void CWndMain::onLinkState()
     // between, and a failure with its reason, come from the supervisor.
     if (state == S::Connecting || state == S::Reconnecting ||
         (state == S::Failed && m_supervisor->AutoReconnect()))
-        m_statusBase.clear();
+        m_statusFromState = true;
     renderStatus();
 }
 
@@ -113,15 +114,14 @@ void CWndMain::renderStatus()
 {
     const bool english = CLocalConfig::Instance()->IsEnglish();
     QString text;
-    if (m_statusBase.isEmpty() && m_supervisor) {
+    if (m_statusFromState && m_supervisor) {
         const QString prefix =
             m_transport == MainWindowRules::Transport::Tcp
                 ? QStringLiteral("网络状态: [TCP]")
                 : QStringLiteral("串口状态: [%1]").arg(CLocalConfig::Instance()->GetSerialName());
         text = MainWindowRules::TranslateStatus(prefix, english) + QLatin1Char(' ') + m_supervisor->Text();
     } else {
-        text = MainWindowRules::TranslateStatus(m_statusBase.isEmpty() ? m_labOptStat->text() : m_statusBase,
-                                                english);
+        text = MainWindowRules::TranslateStatus(m_statusBase, english);
     }
     if (!m_dropWarning.isEmpty())
         text += QStringLiteral("  ⚠ ") + m_dropWarning;

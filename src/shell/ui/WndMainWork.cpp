@@ -339,6 +339,7 @@ void CWndMain::setStatus(const QString &chinese)
         m_labOptStat->setProperty("loggedStatus", english);
     }
     m_statusBase = chinese;
+    m_statusFromState = false;
     renderStatus();
 }
 
