@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
 #include <QTranslator>
 
 namespace Language {
@@ -23,6 +26,20 @@ QString ConfiguredLocale()
     if (!custom.isEmpty() && cfg->GetLanguage() != 1)
         return custom;
     return cfg->GetLanguage() == 1 ? QStringLiteral("en") : QStringLiteral("zh_CN");
+}
+
+QString LocaleOfDataFolder(const QString &dir)
+{
+    if (!dir.isEmpty()) {
+        const QString ini = QDir(dir).filePath(QStringLiteral("LocalConfig.ini"));
+        if (QFileInfo::exists(ini)) {
+            const QSettings settings(ini, QSettings::IniFormat);
+            return settings.value(QStringLiteral("Language/English"), 0).toInt() == 1
+                       ? QStringLiteral("en")
+                       : QStringLiteral("zh_CN");
+        }
+    }
+    return QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
 }
 
 int Apply(const QString &locale)
