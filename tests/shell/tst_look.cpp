@@ -373,6 +373,16 @@ private slots:
                 w->hide();
     }
 
+    void wallColoursComeFromTheSkin()
+    {
+        const QString skin = qApp->styleSheet();
+        QVERIFY(skin.contains(QStringLiteral("WallColours")));
+        qApp->setStyleSheet(skin + QStringLiteral("\nQWidget#WallColours { qproperty-hdmiColor: #123456; }"));
+        QCOMPARE(CWallColours::Get().Family(InputTypes::Family::Hdmi), QColor(QStringLiteral("#123456")));
+        qApp->setStyleSheet(skin);
+        QCOMPARE(CWallColours::Get().Family(InputTypes::Family::Hdmi), QColor(QStringLiteral("#1F7A8C")));
+    }
+
     void controlsHaveDistinctAccessibleNames()
     {
         QList<QWidget *> controls {m_main->Canvas(),     m_main->Grid(0),        m_main->Grid(1),
