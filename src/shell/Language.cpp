@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 #include <QTranslator>
 
@@ -48,6 +50,20 @@ QString ConfiguredLocale()
     if (!custom.isEmpty() && cfg->GetLanguage() != 1)
         return custom;
     return cfg->GetLanguage() == 1 ? QStringLiteral("en") : QStringLiteral("zh_CN");
+}
+
+QString LocaleOfDataFolder(const QString &dir)
+{
+    if (!dir.isEmpty()) {
+        const QString ini = QDir(dir).filePath(QStringLiteral("LocalConfig.ini"));
+        if (QFileInfo::exists(ini)) {
+            const QSettings settings(ini, QSettings::IniFormat);
+            return settings.value(QStringLiteral("Language/English"), 0).toInt() == 1
+                       ? QStringLiteral("en")
+                       : QStringLiteral("zh_CN");
+        }
+    }
+    return QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
 }
 
 int Apply(const QString &locale)

@@ -17,6 +17,11 @@ QString ConfiguredLocale();
 bool FollowSystemOnFirstRun(const QString &localeName);
 // Stores the language chosen by FollowSystemOnFirstRun; called after the first login.
 void StoreFirstRunChoice();
+// The language of the console whose data folder is dir, read from its settings file without
+// loading it (Chinese unless Language/English is 1, as the console reads it); the system's
+// language when dir is empty or holds no settings file. For programs that only accompany a
+// console, such as the simulator's view.
+QString LocaleOfDataFolder(const QString &dir);
 // Removes the previous translators and installs those of locale; returns how many loaded.
 int Apply(const QString &locale);
 

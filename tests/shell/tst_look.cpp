@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -254,6 +255,61 @@ private slots:
         QCOMPARE(group.data(Qt::AccessibleTextRole).toString(), QStringLiteral("HDMI (4)"));
     }
 
+    void gridLabelsAreasCentredAndEmptyScreensByNumber()
+    {
+        CMixGrid grid;
+        grid.SetExecutor([](const Grid::Calls &) {});
+        grid.resize(801, 451);
+        grid.SetGrid(3, 4);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QColor screen = CWallColours::Get().Screen();
+        // Pixels that stand out from the dark screen around a point: text.
+        auto inkAround = [&](const QImage &img, const QPoint &c, int half) {
+            int n = 0;
+            for (int x = c.x() - half; x <= c.x() + half; ++x)
+                for (int y = c.y() - half / 2; y <= c.y() + half / 2; ++y) {
+                    const QColor p(img.pixel(x, y));
+                    n += qAbs(p.red() - screen.red()) + qAbs(p.green() - screen.green()) +
+                             qAbs(p.blue() - screen.blue()) >
+                         150;
+                }
+            return n;
+        };
+        QImage img = grid.grab().toImage();
+        const QRect first = grid.Model().Cells().first().rect;
+        QVERIFY(inkAround(img, first.center(), 20) > 10);
+        QVERIFY(grid.AccessibleText().contains(QStringLiteral("屏幕 12")));
+
+        // One area over the whole wall: its source centred, larger than a screen number.
+        grid.FullScreen(QStringLiteral("HDMI3"));
+        img = grid.grab().toImage();
+        const QRect wall = grid.Model().Areas().first().rect;
+        const QColor family = CWallColours::Get().Family(InputTypes::Family::Hdmi);
+        int white = 0;
+        int left = wall.right();
+        int right = wall.left();
+        for (int x = wall.left() + 4; x < wall.right() - 4; ++x)
+            for (int y = wall.center().y() - 40; y < wall.center().y() + 40; ++y)
+                if (QColor(img.pixel(x, y)) == QColor(Qt::white)) {
+                    ++white;
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY(white > 200);
+        QVERIFY(qAbs((left + right) / 2 - wall.center().x()) < 8);
+        QCOMPARE(QColor(img.pixel(wall.left() + 10, wall.top() + 10)), family);
+        QVERIFY(grid.AccessibleText().contains(QStringLiteral("HDMI3")));
+    }
+
+    void treesScrollLikeTheLog()
+    {
+        const QString log = m_main->CommandLog()->verticalScrollBar()->styleSheet();
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(m_main->MatrixTree()->verticalScrollBar()->styleSheet(), log);
+        QCOMPARE(m_main->ProcessorTree()->verticalScrollBar()->styleSheet(), log);
+    }
+
     void switchedOffKindShowsNoCount()
     {
         CUserTree tree(CUserTree::MatrixTree);
@@ -315,6 +371,16 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w != m_main && w->windowFlags().testFlag(Qt::FramelessWindowHint))
                 w->hide();
+    }
+
+    void wallColoursComeFromTheSkin()
+    {
+        const QString skin = qApp->styleSheet();
+        QVERIFY(skin.contains(QStringLiteral("WallColours")));
+        qApp->setStyleSheet(skin + QStringLiteral("\nQWidget#WallColours { qproperty-hdmiColor: #123456; }"));
+        QCOMPARE(CWallColours::Get().Family(InputTypes::Family::Hdmi), QColor(QStringLiteral("#123456")));
+        qApp->setStyleSheet(skin);
+        QCOMPARE(CWallColours::Get().Family(InputTypes::Family::Hdmi), QColor(QStringLiteral("#1F7A8C")));
     }
 
     void controlsHaveDistinctAccessibleNames()

@@ -9,32 +9,12 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
-#include <QLocale>
-#include <QSettings>
 #include <QHostAddress>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-// The view speaks the console's language: Language/English of the data folder it is given
-// (Chinese unless that key says 1, as the console reads it), else the system's locale.
-QString viewLocale(const QString &dataDir)
-{
-    if (!dataDir.isEmpty()) {
-        const QString ini = QDir(dataDir).filePath(QStringLiteral("LocalConfig.ini"));
-        if (QFileInfo::exists(ini)) {
-            const QSettings settings(ini, QSettings::IniFormat);
-            return settings.value(QStringLiteral("Language/English"), 0).toInt() == 1
-                       ? QStringLiteral("en")
-                       : QStringLiteral("zh_CN");
-        }
-    }
-    return QLocale::system().language() == QLocale::Chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
-}
 
 enum Exit { Ok = 0, Failure = 1, Usage = 2 };
 
@@ -229,7 +209,8 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<SimViewWindow> window;
     if (view) {
-        Language::Apply(viewLocale(parser.value(dataDirOpt)));
+        // The view speaks the language of the console it accompanies.
+        Language::Apply(Language::LocaleOfDataFolder(parser.value(dataDirOpt)));
         window = std::make_unique<SimViewWindow>(&devices, endpoints);
         if (parser.isSet(shotOpt))
             window->setScreenshot(parser.value(shotOpt), parser.isSet(exitShotOpt));

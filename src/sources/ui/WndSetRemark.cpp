@@ -16,6 +16,7 @@ CWndSetRemark::CWndSetRemark(QWidget *parent)
     row->addWidget(m_edit, 1);
     SetContent(row);
     RetranslateUi();
+    resize(420, 170);
 }
 
 void CWndSetRemark::RetranslateUi()

@@ -15,6 +15,8 @@ CWndSignalSwitch::CWndSignalSwitch(QWidget *parent)
     m_group->setExclusive(true);
     SetContent(m_list);
     RetranslateUi();
+    // Wide enough for a source name with its note; the list adds a row per source.
+    resize(360, 240);
 }
 
 void CWndSignalSwitch::RetranslateUi()
