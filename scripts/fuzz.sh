@@ -25,7 +25,7 @@ for t in $targets; do
   if [ -d "fuzz/corpus/$t" ]; then seeds="fuzz/corpus/$t"; fi
   echo "== $t: ${SECONDS_EACH}s"
   # shellcheck disable=SC2086
-  if ! "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb="$RSS_MB" -print_final_stats=1 \
+  if ! LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp" "$BUILD_DIR/fuzz/$t" -max_total_time="$SECONDS_EACH" -rss_limit_mb="$RSS_MB" -print_final_stats=1 \
       -artifact_prefix="$BUILD_DIR/corpus/$t-" "$BUILD_DIR/corpus/$t" $seeds 2>"$BUILD_DIR/$t.log"; then
     echo "!! $t failed; see $BUILD_DIR/$t.log"
     status=1
