@@ -150,6 +150,18 @@ bool CCommunProc::OpenSerial(const QString &name, int baud)
     return result->ok;
 }
 
+void CCommunProc::SetSerialLine(const SerialLine &line)
+{
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    m_serialLine = line;
+}
+
+SerialLine CCommunProc::GetSerialLine() const
+{
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    return m_serialLine;
+}
+
 void CCommunProc::CloseSerial()
 {
     CLinkWorker *worker = m_worker;
@@ -313,10 +325,11 @@ bool CLinkWorker::OpenSerial(const QString &name, int baud, QString *error)
     // QSerialPort takes both a port name and an absolute device path.
     m_port->setPortName(name);
     m_port->setBaudRate(baud);
+    const SerialLine line = m_owner->GetSerialLine();
     m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setParity(line.parity);
+    m_port->setStopBits(line.stopBits);
+    m_port->setFlowControl(line.flow);
     if (!m_port->open(QIODevice::ReadWrite)) {
         *error = QStringLiteral("%1: %2").arg(name, m_port->errorString());
         m_port->clearError();

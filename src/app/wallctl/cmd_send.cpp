@@ -132,14 +132,15 @@ int runSend(const QStringList &argsIn)
     return Ok;
 }
 
-Registrar
-    reg({kName,
-         QStringLiteral("send (--serial DEV [--baud N] | --tcp HOST:PORT) [--mode processor|control] "
-                        "[--gap MS] [--listen S] [--hex|--dec] ITEM..."),
-         QStringLiteral("Queue each ITEM (a command text, hex or decimal bytes, or pause:MS) through the "
-                        "console's send queue, print echoes and every reply as recv:<...>, then listen "
-                        "S seconds (default 1). Mode defaults to processor."),
-         runSend});
+Registrar reg(
+    {kName,
+     QStringLiteral("send (--serial DEV [--baud N] [--parity none|even|odd|mark|space] [--stop-bits 1|1.5|2] "
+                    "[--flow none|hardware|software] | --tcp HOST:PORT) [--mode processor|control] "
+                    "[--gap MS] [--listen S] [--hex|--dec] ITEM..."),
+     QStringLiteral("Queue each ITEM (a command text, hex or decimal bytes, or pause:MS) through the "
+                    "console's send queue, print echoes and every reply as recv:<...>, then listen "
+                    "S seconds (default 1). Mode defaults to processor."),
+     runSend});
 
 } // namespace
 } // namespace wallctl
