@@ -76,6 +76,7 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
     // Every signal of the worker crosses to this object's thread, so receivers see them in
     // arrival order on the thread that owns them, whatever connection type they use.
     connect(m_worker, &CLinkWorker::SigRecv, this, &CCommunProc::SigRecvRsp, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigBytesIn, this, &CCommunProc::SigBytesIn, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigComErr, this, &CCommunProc::SigComErr, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigTcpUp, this, &CCommunProc::SigTcpConnect, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigTcpDown, this, &CCommunProc::SigTcpDisConnect, Qt::QueuedConnection);
@@ -518,6 +519,7 @@ void CLinkWorker::onSerialReadyRead()
         m_errorReported = false;
         emit SigComErr(0);
     }
+    emit SigBytesIn(bytes);
     QStringList replies;
     m_serialFramer.feed(bytes, replies);
     for (const QString &r : replies)
@@ -557,6 +559,7 @@ void CLinkWorker::onSerialError(QSerialPort::SerialPortError error)
 void CLinkWorker::onTcpReadyRead()
 {
     const QByteArray bytes = m_socket->readAll();
+    emit SigBytesIn(bytes);
     QStringList replies;
     m_tcpFramer.feed(bytes, replies);
     for (const QString &r : replies)

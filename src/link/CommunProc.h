@@ -77,6 +77,8 @@ signals:
     void SigTcpConnect();
     void SigTcpDisConnect();
     void SigRecvRsp(QString strRsp);
+    // Every chunk of bytes received, before framing (always before the replies it completes).
+    void SigBytesIn(QByteArray bytes);
     void SigComErr(int iErr);
     // A connection attempt failed (refused, unreachable, timed out) or the socket failed.
     void SigTcpError(QString strErr);

@@ -38,6 +38,7 @@ public:
 
 signals:
     void SigRecv(QString strRsp);
+    void SigBytesIn(QByteArray bytes);
     void SigComErr(int iErr);
     void SigTcpUp();
     void SigTcpDown();

@@ -85,8 +85,17 @@ int runSend(const QStringList &argsIn)
     link->SetDeviceMode(mode);
     link->SetGapOverride(gap);
     QObject::connect(link, &CCommunProc::SigOutputCmd, link, [](const QString &echo) { Out(echo); });
-    QObject::connect(link, &CCommunProc::SigRecvRsp, link,
-                     [](const QString &reply) { Out(QStringLiteral("recv:%1").arg(reply)); });
+    // Bytes that never become a reply (a device that answers in another format, noise on the
+    // line) are shown as hex at the end, rather than nothing.
+    QByteArray unframed;
+    constexpr int kUnframedShown = 4096;
+    QObject::connect(link, &CCommunProc::SigBytesIn, link, [&unframed](const QByteArray &bytes) {
+        unframed.append(bytes.left(kUnframedShown - static_cast<int>(unframed.size())));
+    });
+    QObject::connect(link, &CCommunProc::SigRecvRsp, link, [&unframed](const QString &reply) {
+        unframed.clear();
+        Out(QStringLiteral("recv:%1").arg(reply));
+    });
 
     const QString error = OpenLinkAndWait(link, target);
     if (!error.isEmpty())
@@ -127,6 +136,8 @@ int runSend(const QStringList &argsIn)
         link->CloseSerial();
     else
         link->DisconnectTcp();
+    if (!unframed.isEmpty())
+        Out(QStringLiteral("unframed:%1").arg(QString::fromLatin1(unframed.toHex(' '))));
     if (lost)
         Err(QStringLiteral("wallctl send: the connection was closed by the other end"));
     return Ok;
