@@ -24,4 +24,11 @@
 %1</translation>
     </message>
 </context>
+<context>
+    <name>CWndCommunSet</name>
+    <message>
+        <source>Parity and stop bits</source>
+        <translation>校验位和停止位</translation>
+    </message>
+</context>
 </TS>

@@ -88,6 +88,10 @@ public:
     void SetSerialOpen(int v) { setInt("Sercial/Open", v); }
     QString GetSerialName() const { return textValue("Sercial/Name"); }
     void SetSerialName(const QString &v) { setText("Sercial/Name", v); }
+    // The serial line beyond its rate: "none"/"even"/"odd"/"mark"/"space", "1"/"1.5"/"2",
+    // "none"/"hardware"/"software" (read through SerialLine::Parse).
+    void SetSerialParity(const QString &v) { setText("Sercial/Parity", v); }
+    void SetSerialStopBits(const QString &v) { setText("Sercial/StopBits", v); }
     // Selector is the device mode: nonzero reads/writes the processor rate, 0 the screen/matrix rate.
     int GetBaudRate(int selector) const;
     void SetBaudRate(int selector, int rate);

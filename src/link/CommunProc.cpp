@@ -107,6 +107,7 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
     // Every signal of the worker crosses to this object's thread, so receivers see them in
     // arrival order on the thread that owns them, whatever connection type they use.
     connect(m_worker, &CLinkWorker::SigRecv, this, &CCommunProc::SigRecvRsp, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigBytesIn, this, &CCommunProc::SigBytesIn, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigComErr, this, &CCommunProc::SigComErr, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigTcpUp, this, &CCommunProc::SigTcpConnect, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigTcpDown, this, &CCommunProc::SigTcpDisConnect, Qt::QueuedConnection);
@@ -182,6 +183,18 @@ bool CCommunProc::OpenSerial(const QString &name, int baud)
     m_serialError = result->error;
     m_serialOpen.store(result->ok);
     return result->ok;
+}
+
+void CCommunProc::SetSerialLine(const SerialLine &line)
+{
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    m_serialLine = line;
+}
+
+SerialLine CCommunProc::GetSerialLine() const
+{
+    std::lock_guard<std::mutex> lock(m_errorLock);
+    return m_serialLine;
 }
 
 void CCommunProc::CloseSerial()
@@ -417,10 +430,11 @@ bool CLinkWorker::OpenSerial(const QString &name, int baud, QString *error)
     // QSerialPort takes both a port name and an absolute device path.
     m_port->setPortName(name);
     m_port->setBaudRate(baud);
+    const SerialLine line = m_owner->GetSerialLine();
     m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setParity(line.parity);
+    m_port->setStopBits(line.stopBits);
+    m_port->setFlowControl(line.flow);
     if (!m_port->open(QIODevice::ReadWrite)) {
         *error = QStringLiteral("%1: %2").arg(name, m_port->errorString());
         m_port->clearError();
@@ -739,6 +753,7 @@ void CLinkWorker::onSerialReadyRead()
         m_errorReported = false;
         emit SigComErr(0);
     }
+    emit SigBytesIn(bytes);
     QStringList replies;
     m_serialFramer.feed(bytes, replies);
     for (const QString &r : replies)
@@ -793,6 +808,7 @@ void CLinkWorker::onTcpReadyRead()
     const QByteArray bytes = m_socket->readAll();
     if (!bytes.isEmpty())
         traffic(CTrafficLog::Direction::Received, bytes);
+    emit SigBytesIn(bytes);
     QStringList replies;
     m_tcpFramer.feed(bytes, replies);
     for (const QString &r : replies)

@@ -2,6 +2,7 @@
 
 #include "link/LinkMailbox.h"
 #include "link/SendQueue.h"
+#include "link/SerialLine.h"
 
 #include <QObject>
 #include <QString>
@@ -44,6 +45,10 @@ public:
     void CloseSerial();
     bool IsSerialOpen() const { return m_serialOpen.load(); }
     QString SerialErrorString() const;
+    // Parity, stop bits and flow control for the next OpenSerial (8N1 without flow control
+    // until set).
+    void SetSerialLine(const SerialLine &line);
+    SerialLine GetSerialLine() const;
 
     // The outcome arrives later as SigTcpConnect, or SigTcpError when no link came up.
     void ConnectTcp(const QString &host, quint16 port);
@@ -116,6 +121,8 @@ signals:
     void SigTcpConnect();
     void SigTcpDisConnect();
     void SigRecvRsp(QString strRsp);
+    // Every chunk of bytes received, before framing (always before the replies it completes).
+    void SigBytesIn(QByteArray bytes);
     // A serial line error: the system's code of the failing call (SerialErrorString() holds
     // its text), once per run of failures on an open port; 0 when that port reads again.
     void SigComErr(int iErr);
@@ -141,6 +148,7 @@ private:
     std::mutex m_finishLock;
     mutable std::mutex m_errorLock;
     QString m_serialError;
+    SerialLine m_serialLine; // guarded by m_errorLock
     std::atomic<int> m_deviceMode {ModeControlSystem};
     std::atomic<int> m_gapOverride {-1};
     std::atomic<bool> m_serialOpen {false};

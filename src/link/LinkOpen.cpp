@@ -1,5 +1,6 @@
 #include "link/LinkOpen.h"
 
+#include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/SerialPorts.h"
 
@@ -30,9 +31,20 @@ QString ParseHostPort(const QString &text, QString *host, quint16 *port)
     return QString();
 }
 
+QString SerialLineFromSettings(SerialLine *line)
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    const QString error =
+        SerialLine::Parse(cfg->textValue(QLatin1String(SerialLineKeys::kParity)),
+                          cfg->textValue(QLatin1String(SerialLineKeys::kStopBits)),
+                          cfg->textValue(QLatin1String(SerialLineKeys::kFlowControl)), line);
+    return error.isEmpty() ? error : QStringLiteral("settings file: ") + error;
+}
+
 QString OpenLinkAndWait(CCommunProc *link, const LinkTarget &target, int timeoutMs)
 {
     if (target.serial) {
+        link->SetSerialLine(target.line);
         if (!link->OpenSerial(target.device, target.baud)) {
             QString error =
                 QStringLiteral("cannot open %1 (%2)").arg(target.device, link->SerialErrorString());

@@ -44,6 +44,7 @@ public:
 
 signals:
     void SigRecv(QString strRsp);
+    void SigBytesIn(QByteArray bytes);
     void SigComErr(int iErr);
     void SigTcpUp();
     void SigTcpDown();

@@ -61,6 +61,28 @@ private slots:
         QCOMPARE(device.got, QByteArray("[com]"));
     }
 
+    void sendShowsUnframedBytesAsHex_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("bytes that never form a reply")
+            << QByteArray("\x06OK\r\n") << QByteArray("unframed:06 4f 4b 0d 0a\n");
+        QTest::newRow("a reply, nothing left over") << QByteArray("<com,1>") << QByteArray("recv:<com,1>\n");
+        QTest::newRow("a reply cut short")
+            << QByteArray("<com,1") << QByteArray("unframed:3c 63 6f 6d 2c 31\n");
+    }
+    void sendShowsUnframedBytesAsHex()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QByteArray, out);
+        EchoDevice device(answer);
+        QProcess p;
+        start(p, {"send", "--tcp", device.target(), "--listen", "0.3", "<com>"});
+        QTRY_COMPARE_WITH_TIMEOUT(p.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(), out);
+    }
+
     void sendOverPtyPrintsTheReply()
     {
         TestUtil::Pty pty;

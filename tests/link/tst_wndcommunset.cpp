@@ -53,6 +53,51 @@ private slots:
         QCOMPARE(dlg.BaudList()->currentText(), QStringLiteral("115200"));
     }
 
+    void framingShowsAndStoresTheLine_data()
+    {
+        QTest::addColumn<QString>("stored");  // parity,stop bits in the file ("" none)
+        QTest::addColumn<QString>("shown");   // the list's text after Fill
+        QTest::addColumn<QString>("chosen");  // chosen before confirming ("" keeps)
+        QTest::addColumn<QString>("written"); // parity,stop bits after confirming
+        QTest::newRow("defaults are 8N1") << ""
+                                          << "8N1"
+                                          << ""
+                                          << "none,1";
+        QTest::newRow("stored even, two stop bits") << "even,2"
+                                                    << "8E2"
+                                                    << ""
+                                                    << "even,2";
+        QTest::newRow("choose odd parity") << ""
+                                           << "8N1"
+                                           << "8O1"
+                                           << "odd,1";
+        QTest::newRow("mark parity is kept") << "mark,1"
+                                             << ""
+                                             << ""
+                                             << "mark,1";
+    }
+    void framingShowsAndStoresTheLine()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        if (!stored.isEmpty()) {
+            cfg()->SetSerialParity(stored.section(QLatin1Char(','), 0, 0));
+            cfg()->SetSerialStopBits(stored.section(QLatin1Char(','), 1, 1));
+        }
+        CWndCommunSet dlg;
+        dlg.Fill();
+        QCOMPARE(dlg.FramingList()->currentText(), shown);
+        if (!chosen.isEmpty())
+            dlg.FramingList()->setCurrentIndex(dlg.FramingList()->findText(chosen));
+        dlg.SlotConfirmClk();
+        cfg()->LoadConfig();
+        QCOMPARE(cfg()->textValue(QStringLiteral("Sercial/Parity")) + QLatin1Char(',') +
+                     cfg()->textValue(QStringLiteral("Sercial/StopBits")),
+                 written);
+    }
+
     void confirmStoresInOrderAndTouchesOnlyTheModesRate()
     {
         CWndCommunSet dlg;

@@ -130,7 +130,9 @@ int runProbe(const QStringList &argsIn)
 }
 
 Registrar
-    reg({kName, QStringLiteral("probe (--serial DEV [--baud N] | --tcp HOST:PORT) [--listen S]"),
+    reg({kName,
+         QStringLiteral("probe (--serial DEV [--baud N] [--parity none|even|odd|mark|space] [--stop-bits "
+                        "1|1.5|2] [--flow none|hardware|software] | --tcp HOST:PORT) [--listen S]"),
          QStringLiteral("Run the processor link test (\"<com>\", then the card, configuration, resolution "
                         "and window queries), print every reply and a summary; exit 1 when the "
                         "processor does not answer within 2 s."),

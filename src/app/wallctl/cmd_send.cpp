@@ -97,8 +97,17 @@ int runSend(const QStringList &argsIn)
     link->SetDeviceMode(mode);
     link->SetGapOverride(gap);
     QObject::connect(link, &CCommunProc::SigOutputCmd, link, [](const QString &echo) { Out(echo); });
-    QObject::connect(link, &CCommunProc::SigRecvRsp, link,
-                     [](const QString &reply) { Out(QStringLiteral("recv:%1").arg(reply)); });
+    // Bytes that never become a reply (a device that answers in another format, noise on the
+    // line) are shown as hex at the end, rather than nothing.
+    QByteArray unframed;
+    constexpr int kUnframedShown = 4096;
+    QObject::connect(link, &CCommunProc::SigBytesIn, link, [&unframed](const QByteArray &bytes) {
+        unframed.append(bytes.left(kUnframedShown - static_cast<int>(unframed.size())));
+    });
+    QObject::connect(link, &CCommunProc::SigRecvRsp, link, [&unframed](const QString &reply) {
+        unframed.clear();
+        Out(QStringLiteral("recv:%1").arg(reply));
+    });
 
     const QString error = OpenLinkAndWait(link, target);
     if (!error.isEmpty())
@@ -155,23 +164,25 @@ int runSend(const QStringList &argsIn)
     const quint64 notSent = link->DroppedItems() - droppedBase;
     if (notSent > 0)
         Err(QStringLiteral("wallctl send: %1 of %2 commands not sent: not connected")
-                .arg(notSent)
-                .arg(commands));
+                .arg(QString::number(notSent), QString::number(commands)));
+    if (!unframed.isEmpty())
+        Out(QStringLiteral("unframed:%1").arg(QString::fromLatin1(unframed.toHex(' '))));
     if (lost && !target.serial)
         Err(QStringLiteral("wallctl send: the connection was closed by the other end"));
     return lost || notSent > 0 ? Failure : Ok;
 }
 
-Registrar
-    reg({kName,
-         QStringLiteral("send (--serial DEV [--baud N] | --tcp HOST:PORT) [--mode processor|control] "
-                        "[--gap MS] [--listen S] [--hex|--dec] [--log FILE] ITEM..."),
-         QStringLiteral("Queue each ITEM (a command text, hex or decimal bytes, or pause:MS) through the "
-                        "console's send queue, print echoes and every reply as recv:<...>, then listen "
-                        "S seconds (default 1). Mode defaults to processor. --log appends every byte sent "
-                        "and received to FILE (traffic log format). Exits 1 when the link was lost "
-                        "during the run or items could not be sent."),
-         runSend});
+Registrar reg(
+    {kName,
+     QStringLiteral("send (--serial DEV [--baud N] [--parity none|even|odd|mark|space] [--stop-bits 1|1.5|2] "
+                    "[--flow none|hardware|software] | --tcp HOST:PORT) [--mode processor|control] "
+                    "[--gap MS] [--listen S] [--hex|--dec] [--log FILE] ITEM..."),
+     QStringLiteral("Queue each ITEM (a command text, hex or decimal bytes, or pause:MS) through the "
+                    "console's send queue, print echoes and every reply as recv:<...>, then listen "
+                    "S seconds (default 1). Mode defaults to processor. --log appends every byte sent "
+                    "and received to FILE (traffic log format). Exits 1 when the link was lost "
+                    "during the run or items could not be sent."),
+     runSend});
 
 } // namespace
 } // namespace wallctl

@@ -1,6 +1,7 @@
 #include "link/ui/WndCommunSet.h"
 
 #include "config/LocalConfig.h"
+#include "link/LinkOpen.h"
 #include "link/SerialPorts.h"
 #include "link/CommunProc.h"
 #include "link/LinkSettings.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <tuple>
+
 namespace {
 QRadioButton *radio(QWidget *parent)
 {
@@ -27,11 +30,11 @@ QRadioButton *radio(QWidget *parent)
 
 CWndCommunSet::CWndCommunSet(QWidget *parent)
     : CCommonDialog(parent), m_radioSerial(radio(this)), m_cbPort(new QComboBox(this)),
-      m_cbBaud(new QComboBox(this)), m_btnRefresh(new QPushButton(this)), m_radioNet(radio(this)),
-      m_labIP(new QLabel(this)), m_edtIP(new QLineEdit(this)), m_labPort(new QLabel(this)),
-      m_edtPort(new QLineEdit(this)), m_labDelay(new QLabel(this)), m_edtDelay(new QLineEdit(this)),
-      m_radioMatrix(radio(this)), m_radioScreen(radio(this)), m_radioLinked(radio(this)),
-      m_groupLink(new QButtonGroup(this)), m_groupCtrl(new QButtonGroup(this)),
+      m_cbBaud(new QComboBox(this)), m_cbFraming(new QComboBox(this)), m_btnRefresh(new QPushButton(this)),
+      m_radioNet(radio(this)), m_labIP(new QLabel(this)), m_edtIP(new QLineEdit(this)),
+      m_labPort(new QLabel(this)), m_edtPort(new QLineEdit(this)), m_labDelay(new QLabel(this)),
+      m_edtDelay(new QLineEdit(this)), m_radioMatrix(radio(this)), m_radioScreen(radio(this)),
+      m_radioLinked(radio(this)), m_groupLink(new QButtonGroup(this)), m_groupCtrl(new QButtonGroup(this)),
       m_chkAutoReconnect(new QCheckBox(this))
 {
     m_chkAutoReconnect->setObjectName(QStringLiteral("CheckAutoReconnect"));
@@ -42,6 +45,12 @@ CWndCommunSet::CWndCommunSet(QWidget *parent)
     m_cbBaud->addItems({QStringLiteral("115200"), QStringLiteral("57600"), QStringLiteral("38400"),
                         QStringLiteral("19200"), QStringLiteral("9600"), QStringLiteral("4800"),
                         QStringLiteral("2400"), QStringLiteral("1200")});
+    m_cbFraming->setObjectName(QStringLiteral("CBCommon"));
+    // Parity and stop bits as the settings store them; the text is the usual short form.
+    for (const auto &[text, parity, stop] :
+         {std::tuple {"8N1", "none", "1"}, std::tuple {"8E1", "even", "1"}, std::tuple {"8O1", "odd", "1"},
+          std::tuple {"8N2", "none", "2"}, std::tuple {"8E2", "even", "2"}, std::tuple {"8O2", "odd", "2"}})
+        m_cbFraming->addItem(QLatin1String(text), QStringList {QLatin1String(parity), QLatin1String(stop)});
     m_btnRefresh->setObjectName(QStringLiteral("BtnRefresh"));
     m_edtIP->setObjectName(QStringLiteral("EdtIP"));
     m_edtPort->setObjectName(QStringLiteral("EdtPort"));
@@ -62,6 +71,7 @@ CWndCommunSet::CWndCommunSet(QWidget *parent)
     grid->addWidget(m_cbPort, 0, 1);
     grid->addWidget(m_btnRefresh, 0, 2);
     grid->addWidget(m_cbBaud, 1, 1);
+    grid->addWidget(m_cbFraming, 1, 2);
     grid->addWidget(m_radioNet, 2, 0);
     grid->addWidget(m_labIP, 3, 0);
     grid->addWidget(m_edtIP, 3, 1, 1, 2);
@@ -102,6 +112,7 @@ void CWndCommunSet::RetranslateUi()
     m_btnRefresh->setAccessibleName(tr("Refresh"));
     m_cbPort->setAccessibleName(tr("Serial port"));
     m_cbBaud->setAccessibleName(tr("Baud rate"));
+    m_cbFraming->setAccessibleName(tr("Parity and stop bits"));
     m_labIP->setText(tr("IP"));
     m_labPort->setText(tr("Port"));
     m_labDelay->setText(tr("Intervals(ms)"));
@@ -134,6 +145,16 @@ void CWndCommunSet::Fill()
     m_cbPort->setCurrentIndex(index);
     if (index < 0)
         m_cbPort->setEditText(QString());
+
+    // A line the list does not hold (mark or space parity, 1.5 stop bits) is kept as it is
+    // unless another is chosen.
+    SerialLine line;
+    if (SerialLineFromSettings(&line).isEmpty()) {
+        const QString framing = line.Describe().section(QLatin1Char(','), 0, 0);
+        m_cbFraming->setCurrentIndex(m_cbFraming->findText(framing));
+    } else {
+        m_cbFraming->setCurrentIndex(-1);
+    }
 
     // A rate the list does not offer (set by hand or by wallctl) is shown and kept, not lost.
     const int baud = cfg->GetBaudRate(m_deviceMode == 1 ? 1 : 0);
@@ -192,6 +213,11 @@ void CWndCommunSet::SlotConfirmClk()
     const int baud = m_cbBaud->currentText().trimmed().toInt(&baudOk);
     if (baudOk && baud > 0)
         cfg->SetBaudRate(m_deviceMode == 1 ? 1 : 0, baud);
+    if (m_cbFraming->currentIndex() >= 0) {
+        const QStringList framing = m_cbFraming->currentData().toStringList();
+        cfg->SetSerialParity(framing.value(0));
+        cfg->SetSerialStopBits(framing.value(1));
+    }
     cfg->SetNetOpen(m_radioNet->isChecked() ? 1 : 0);
     // Address fields of the transport not chosen are stored only when they make sense.
     if (netValid) {

@@ -26,6 +26,8 @@ public:
 
     QComboBox *PortList() const { return m_cbPort; }
     QComboBox *BaudList() const { return m_cbBaud; }
+    // Data bits, parity and stop bits of the serial line ("8N1", "8E1", ...).
+    QComboBox *FramingList() const { return m_cbFraming; }
     QLineEdit *IpEdit() const { return m_edtIP; }
     QLineEdit *PortEdit() const { return m_edtPort; }
     QLineEdit *DelayEdit() const { return m_edtDelay; }
@@ -46,6 +48,7 @@ private:
     QRadioButton *m_radioSerial;
     QComboBox *m_cbPort;
     QComboBox *m_cbBaud;
+    QComboBox *m_cbFraming;
     QPushButton *m_btnRefresh;
     QRadioButton *m_radioNet;
     QLabel *m_labIP;

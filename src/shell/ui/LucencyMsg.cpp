@@ -1,5 +1,7 @@
 #include "shell/ui/LucencyMsg.h"
 
+#include "shell/LogCategories.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,5 +71,7 @@ void CLucencyMsg::mouseReleaseEvent(QMouseEvent *event)
 
 void ShowLucencyMsg(const QString &text, QWidget *parent, int seconds)
 {
+    // Every refusal and failure the operator is told of is told as a toast: the log keeps them.
+    qCInfo(lcUi).noquote() << "toast:" << QString(text).replace(QLatin1Char('\n'), QLatin1String(" / "));
     CLucencyMsg::Instance()->ShowMsg(text, parent, seconds);
 }

@@ -127,6 +127,9 @@ public:
     QString OpenLogFolder();
     // The failure toast of a serial open, with the fix when the device's group keeps the user out.
     void reportSerialOpenFailure(const QString &name);
+    // Gives the link the settings' parity, stop bits and flow control; a value that does not
+    // parse is refused with a toast naming it, and false.
+    bool applySerialLine();
 
 public slots:
     void SlotBtnConnectClicked();

@@ -3,6 +3,7 @@
 
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
+#include "link/LinkOpen.h"
 #include "link/SerialPorts.h"
 #include "shell/AppLog.h"
 #include "shell/LogCategories.h"
@@ -59,4 +60,17 @@ void CWndMain::reportSerialOpenFailure(const QString &name)
     if (!hint.isEmpty())
         text += QLatin1Char('\n') + hint;
     ShowLucencyMsg(text, this, hint.isEmpty() ? 3 : 10);
+}
+
+bool CWndMain::applySerialLine()
+{
+    SerialLine line;
+    const QString error = SerialLineFromSettings(&line);
+    if (!error.isEmpty()) {
+        qCWarning(lcConfig).noquote() << error;
+        ShowLucencyMsg(error, this, 5);
+        return false;
+    }
+    m_link->SetSerialLine(line);
+    return true;
 }

@@ -370,6 +370,8 @@ void CWndMain::connectTransport()
         return;
     }
     const QString name = cfg->GetSerialName();
+    if (!applySerialLine())
+        return;
     const bool ok = m_link->OpenSerial(name, cfg->GetBaudRate(processor ? 1 : 0));
     setStatus(QStringLiteral("串口状态: [%1]").arg(name) +
               (ok ? QStringLiteral("已连接") : QStringLiteral("打开失败")));
