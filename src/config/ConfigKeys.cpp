@@ -10,7 +10,7 @@ namespace ConfigKeys {
 
 namespace {
 
-enum class Kind { Int, Text, Time, Code };
+enum class Kind { Int, Text, Time, Code, Choice };
 
 struct Rule
 {
@@ -19,6 +19,7 @@ struct Rule
     Kind kind;
     int low = 0;
     int high = 0;
+    const char *choices = nullptr; // Kind::Choice: the accepted words, "|" between them
 };
 
 // Flags are 0 or 1; counts and sizes as the console's own dialogs bound them.
@@ -38,6 +39,10 @@ const Rule kRules[] = {
     {"Sercial/Open", "Sercial/Open", Kind::Int, 0, 1},
     {"Sercial/Name", "Sercial/Name", Kind::Text},
     {"Sercial/(MixCBR|ProcessorCBR)", "Sercial/MixCBR, Sercial/ProcessorCBR", Kind::Int, 50, 4000000},
+    {"Sercial/Parity", "Sercial/Parity", Kind::Choice, 0, 0, "none|even|odd|mark|space"},
+    {"Sercial/StopBits", "Sercial/StopBits", Kind::Choice, 0, 0, "1|1.5|2"},
+    {"Sercial/FlowControl", "Sercial/FlowControl", Kind::Choice, 0, 0, "none|hardware|software"},
+    {"Link/AutoReconnect", "Link/AutoReconnect", Kind::Int, 0, 1},
     {"Net/Open", "Net/Open", Kind::Int, 0, 1},
     {"Net/IP", "Net/IP", Kind::Text},
     {"Net/Port", "Net/Port", Kind::Int, 1, 65535},
@@ -62,9 +67,10 @@ const Rule kRules[] = {
 QString range(const Rule &r)
 {
     switch (r.kind) {
-    case Kind::Int: return QStringLiteral("%1..%2").arg(r.low).arg(r.high);
+    case Kind::Int: return QStringLiteral("%1..%2").arg(QString::number(r.low), QString::number(r.high));
     case Kind::Text: return QStringLiteral("text");
     case Kind::Time: return QStringLiteral("H:MM:SS");
+    case Kind::Choice: return QStringLiteral("one of %1").arg(QString::fromLatin1(r.choices).split(QLatin1Char('|')).join(QLatin1Char(' ')));
     case Kind::Code: {
         QStringList codes;
         for (const Grid::Resolution &res : Grid::Resolutions())
@@ -111,6 +117,10 @@ QString Problem(const QString &key, const QString &value)
             return QString();
         break;
     }
+    case Kind::Choice:
+        if (QString::fromLatin1(r->choices).split(QLatin1Char('|')).contains(value.trimmed()))
+            return QString();
+        break;
     case Kind::Code:
         if (ok && Grid::ResolutionIndex(n) >= 0)
             return QString();

@@ -124,7 +124,9 @@ private slots:
         QCOMPARE(wallctl({"config", "set", "ClockTime3/Start", "1"}).exitCode, 0);
         QCOMPARE(wallctl({"config", "set", "ClockTime3/OpenTime", "07:30:00"}).exitCode, 0);
         QCOMPARE(wallctl({"config", "set", "ClockTime6/Start", "1"}).exitCode, 0);
-        QCOMPARE(wallctl({"config", "set", "ClockTime6/OpenTime", "7:3"}).exitCode, 0);
+        // A hand-edited time that does not parse; config set refuses it without --force.
+        QCOMPARE(wallctl({"config", "set", "ClockTime6/OpenTime", "7:3"}).exitCode, 2);
+        QCOMPARE(wallctl({"config", "set", "--force", "ClockTime6/OpenTime", "7:3"}).exitCode, 0);
         const TestUtil::RunResult r =
             wallctl({"clock", "--from", "2026-12-14T00:00:00", "--until", "2026-12-20T23:59:59"});
         QCOMPARE(r.exitCode, 0);

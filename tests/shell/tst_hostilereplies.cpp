@@ -99,6 +99,14 @@ private slots:
         m_main->Canvas()->ReLayout();
         QCOMPARE(m_main->Canvas()->Model().Rows(), 64);
         QCOMPARE(m_main->Canvas()->Model().Columns(), 1);
+        // Back to the 4 x 4 wall the other cases draw on.
+        {
+            QSettings file(QStringLiteral("LocalConfig.ini"), QSettings::IniFormat);
+            file.setValue(QStringLiteral("Mix_Main/Row"), 4);
+            file.setValue(QStringLiteral("Mix_Main/Col"), 4);
+        }
+        cfg()->LoadConfig();
+        m_main->Canvas()->ReLayout();
     }
 
     void windowsOutOfBoundsAreNotDrawn_data()

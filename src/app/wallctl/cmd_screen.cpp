@@ -316,7 +316,7 @@ Registrar
     reg({kName, QStringLiteral("screen [--protocol NAME] [LINK] WHAT ... (screen --help)"),
          QStringLiteral("Screen IDs, advanced, picture and subtitle settings, firmware upgrade: print the "
                         "frames, or send them with --tcp/--serial."),
-         runScreen});
+         runScreen, true, true});
 
 } // namespace
 } // namespace wallctl
