@@ -70,7 +70,9 @@ QString range(const Rule &r)
     case Kind::Int: return QStringLiteral("%1..%2").arg(QString::number(r.low), QString::number(r.high));
     case Kind::Text: return QStringLiteral("text");
     case Kind::Time: return QStringLiteral("H:MM:SS");
-    case Kind::Choice: return QStringLiteral("one of %1").arg(QString::fromLatin1(r.choices).split(QLatin1Char('|')).join(QLatin1Char(' ')));
+    case Kind::Choice:
+        return QStringLiteral("one of %1")
+            .arg(QString::fromLatin1(r.choices).split(QLatin1Char('|')).join(QLatin1Char(' ')));
     case Kind::Code: {
         QStringList codes;
         for (const Grid::Resolution &res : Grid::Resolutions())

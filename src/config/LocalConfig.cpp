@@ -67,10 +67,18 @@ const IntKey kIntKeys[] = {
 
 // The last three are the serial line beyond its rate; their defaults are the 8N1 of older files.
 const TextKey kTextKeys[] = {
-    {"Program/Name", ""},       {"Readme/Content", ""},       {"Company/Content", ""},
-    {"Mix_Protocol/Name", ""},  {"Matrix_Protocol/Name", ""}, {"Login/Passward1", ""},
-    {"Login/Passward2", ""},    {"Net/IP", "192.168.1.192"},  {"Language/Locale", ""},
-    {"Sercial/Name", ""},       {"Sercial/Parity", "none"},   {"Sercial/StopBits", "1"},
+    {"Program/Name", ""},
+    {"Readme/Content", ""},
+    {"Company/Content", ""},
+    {"Mix_Protocol/Name", ""},
+    {"Matrix_Protocol/Name", ""},
+    {"Login/Passward1", ""},
+    {"Login/Passward2", ""},
+    {"Net/IP", "192.168.1.192"},
+    {"Language/Locale", ""},
+    {"Sercial/Name", ""},
+    {"Sercial/Parity", "none"},
+    {"Sercial/StopBits", "1"},
     {"Sercial/FlowControl", "none"},
 };
 

@@ -74,9 +74,10 @@ private slots:
         if (!settingsLine.isEmpty()) {
             // As a hand edit would leave it: config set itself refuses these values.
             const QStringList kv = settingsLine.split(QLatin1Char('='));
-            QCOMPARE(TestUtil::Run(wallctl, {"--data-dir", dir.path(), "config", "set", "--force", kv[0], kv[1]})
-                         .exitCode,
-                     0);
+            QCOMPARE(
+                TestUtil::Run(wallctl, {"--data-dir", dir.path(), "config", "set", "--force", kv[0], kv[1]})
+                    .exitCode,
+                0);
         }
         const TestUtil::RunResult r = TestUtil::Run(wallctl, QStringList {"--data-dir", dir.path()} + args);
         QCOMPARE(r.exitCode, exitCode);

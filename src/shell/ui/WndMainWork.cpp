@@ -648,7 +648,6 @@ void CWndMain::SlotCommunSetConfirm()
     // The link settings apply at the next connection.
 }
 
-
 void CWndMain::SlotBtnSyncClicked()
 {
     m_canvas->RemoveAllWindows();

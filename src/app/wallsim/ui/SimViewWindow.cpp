@@ -94,7 +94,8 @@ void SimViewWindow::refreshStatus()
         lines << e;
     lines << QString();
     lines << tr("PROCESSOR");
-    lines << tr("  wall      %1 x %2 screens").arg(QString::number(proc->cols()), QString::number(proc->rows()));
+    lines << tr("  wall      %1 x %2 screens")
+                 .arg(QString::number(proc->cols()), QString::number(proc->rows()));
     lines << tr("  screen    %1 x %2 (code %3)")
                  .arg(QString::number(size.width), QString::number(size.height),
                       QString::number(proc->resolution()));
