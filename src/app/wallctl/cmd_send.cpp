@@ -102,7 +102,10 @@ int runSend(const QStringList &argsIn)
     QByteArray unframed;
     constexpr int kUnframedShown = 4096;
     QObject::connect(link, &CCommunProc::SigBytesIn, link, [&unframed](const QByteArray &bytes) {
-        unframed.append(bytes.left(kUnframedShown - static_cast<int>(unframed.size())));
+        // Copied, never shared: the chunk's buffer belongs to the link thread's signal.
+        const qsizetype room = kUnframedShown - unframed.size();
+        if (room > 0)
+            unframed.append(bytes.constData(), std::min(room, bytes.size()));
     });
     QObject::connect(link, &CCommunProc::SigRecvRsp, link, [&unframed](const QString &reply) {
         unframed.clear();
