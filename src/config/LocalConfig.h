@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wall/WallModel.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -115,7 +117,7 @@ public:
     void SetWallOpen(Wall w, int v) { setInt(wallKey(w, "Open"), v); }
     // Rows and columns are read through the walls' bound, so a hand-edited or once-poisoned
     // file cannot make the pictures allocate millions of screens.
-    static constexpr int kMaxWallSide = 64;
+    static constexpr int kMaxWallSide = ::Wall::kMaxWallSide;
     int GetWallRow(Wall w) const { return qBound(1, intValue(wallKey(w, "Row")), kMaxWallSide); }
     void SetWallRow(Wall w, int v) { setInt(wallKey(w, "Row"), v); }
     int GetWallCol(Wall w) const { return qBound(1, intValue(wallKey(w, "Col")), kMaxWallSide); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wall/WallModel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -69,11 +71,11 @@ QStringList Pieces(const QString &reply);
 
 // What a reply may name. A field outside these bounds, or a number field that is no number,
 // makes the whole reply unusable: it is refused before anything is built from it.
-constexpr int kMaxWallSide = 64;        // rows and columns of the processor wall
-constexpr int kMaxWindow = 64;          // window numbers 1..64
-constexpr int kMaxWallPixels = 1 << 20; // 64 screens of 16384 pixels: x, y, width, height
-constexpr int kMaxCode = 255;           // input type codes and signal states
-constexpr int kMaxTextField = 32;       // card, port and slot names
+constexpr int kMaxWallSide = Wall::kMaxWallSide; // rows and columns of the processor wall
+constexpr int kMaxWindow = Wall::kMaxWindows;    // window numbers 1..64
+constexpr int kMaxWallPixels = 1 << 20;          // 64 screens of 16384 pixels: x, y, width, height
+constexpr int kMaxCode = 255;                    // input type codes and signal states
+constexpr int kMaxTextField = 32;                // card, port and slot names
 constexpr int kMaxVersionText = 64;
 
 struct InputCardRecord

@@ -1,4 +1,5 @@
 #include "wall/GridModel.h"
+#include "wall/WallModel.h"
 
 #include "link/CommunProc.h"
 #include "link/ProcessorProtocol.h"
@@ -20,9 +21,9 @@ int takeAreaId()
     return g_nextAreaId.fetch_add(1) + 1;
 }
 
-// A grid is at most 15 by 15 in the setup; the bound keeps a bad settings file from asking
-// for millions of cells.
-constexpr int kMaxSide = 64;
+// The walls' bound on rows and columns keeps a bad settings file from asking for millions of
+// cells.
+constexpr int kMaxSide = Wall::kMaxWallSide;
 
 } // namespace
 
