@@ -17,7 +17,7 @@
 #include "link/ProcessorLinkUp.h"
 #include "link/ProcessorProtocol.h"
 #include "link/ReplyFramer.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"

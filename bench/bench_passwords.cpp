@@ -1,7 +1,7 @@
 // How long one login check takes: a stored hash of the iterations we write, and one of the
 // most iterations a stored hash may name, against the first in the same run. The cap keeps a
 // tampered settings file from freezing each login; its verify time should stay under 0.3 s.
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 
 #include <QElapsedTimer>
 

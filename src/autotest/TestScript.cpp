@@ -1,7 +1,7 @@
 #include "autotest/TestScript.h"
 
 #include "link/ConsoleText.h"
-#include "shell/LocalCodec.h"
+#include "base/LocalCodec.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "config/LocalConfig.h"
 
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "link/PreciseWait.h"
 #include "link/SerialFault.h"
 #include "link/TrafficLog.h"
-#include "shell/LocalCodec.h"
+#include "base/LocalCodec.h"
 
 #include <QCoreApplication>
 #include <QSerialPortInfo>

@@ -1,6 +1,6 @@
 #include "plans/PlanFile.h"
 
-#include "shell/LocalCodec.h"
+#include "base/LocalCodec.h"
 
 #include <QDir>
 #include <QFile>

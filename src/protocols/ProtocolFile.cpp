@@ -2,7 +2,7 @@
 
 #include "config/LocalConfig.h"
 #include "protocols/ProtocolMgr.h"
-#include "shell/TextScrambler.h"
+#include "base/TextScrambler.h"
 
 #include <QDir>
 #include <QFile>

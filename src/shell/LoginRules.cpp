@@ -1,8 +1,8 @@
 #include "shell/LoginRules.h"
 
 #include "config/LocalConfig.h"
-#include "shell/Passwords.h"
-#include "shell/TextScrambler.h"
+#include "base/Passwords.h"
+#include "base/TextScrambler.h"
 
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>

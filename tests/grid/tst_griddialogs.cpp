@@ -5,7 +5,7 @@
 #include "protocols/ui/PortItem.h"
 #include "protocols/ui/WndMatrixSet.h"
 #include "protocols/ui/WndPortMapping.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "sources/ContactModel.h"
 #include "sources/MatrixInputs.h"

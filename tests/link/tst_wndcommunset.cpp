@@ -1,7 +1,7 @@
 #include "config/LocalConfig.h"
 #include "link/LinkSettings.h"
 #include "link/ui/WndCommunSet.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QCheckBox>
 #include <QComboBox>

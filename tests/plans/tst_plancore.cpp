@@ -8,7 +8,7 @@
 #include "protocols/ProtocolMgr.h"
 #include "protocols/ProtocolSender.h"
 #include "protocols/TemplateEngine.h"
-#include "shell/LocalCodec.h"
+#include "base/LocalCodec.h"
 #include "sim/SimHarness.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "protocols/ProtocolMgr.h"
 #include "protocols/ProtocolSender.h"
 #include "protocols/TemplateEngine.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/LucencyMsg.h"
 
 #include <QCheckBox>

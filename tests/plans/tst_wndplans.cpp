@@ -7,7 +7,7 @@
 #include "plans/ui/WndYuanCyclic.h"
 #include "plans/ui/WndYuanSet.h"
 #include "protocols/ProtocolMgr.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndMain.h"

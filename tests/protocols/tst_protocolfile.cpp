@@ -1,7 +1,7 @@
 #include "config/LocalConfig.h"
 #include "protocols/ProtocolFile.h"
 #include "protocols/ProtocolMgr.h"
-#include "shell/TextScrambler.h"
+#include "base/TextScrambler.h"
 
 #include <QtTest>
 

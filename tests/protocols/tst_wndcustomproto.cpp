@@ -2,7 +2,7 @@
 #include "protocols/ProtocolMgr.h"
 #include "protocols/ui/WndCustomMatrixProto.h"
 #include "protocols/ui/WndCustomProto.h"
-#include "shell/TextScrambler.h"
+#include "base/TextScrambler.h"
 #include "shell/ui/LucencyMsg.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "screens/ui/WndAdvanceSet.h"
 #include "screens/ui/WndClockTime.h"
 #include "screens/ui/WndScreenIDSet.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndAdvancePwd.h"
 #include "shell/ui/WndMain.h"

@@ -7,7 +7,7 @@
 #include "screens/ui/WndScreenIDSet.h"
 #include "screens/ui/WndScreenPicSet.h"
 #include "screens/ui/WndScreenText.h"
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/WndAdvancePwd.h"
 

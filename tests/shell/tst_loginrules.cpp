@@ -1,7 +1,7 @@
 #include "config/LocalConfig.h"
 #include "shell/LoginRules.h"
-#include "shell/Passwords.h"
-#include "shell/TextScrambler.h"
+#include "base/Passwords.h"
+#include "base/TextScrambler.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "config/LocalConfig.h"
-#include "shell/DataFolder.h"
+#include "base/DataFolder.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/SettingsWarnings.h"
 

@@ -1,8 +1,8 @@
 #include "common/TestUtil.h"
 #include "config/LocalConfig.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/LoginRules.h"
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/WndUserManage.h"
 

@@ -1,6 +1,6 @@
 #include "common/TestUtil.h"
 
-#include "shell/TextScrambler.h"
+#include "base/TextScrambler.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/ProcessorLinkUp.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"

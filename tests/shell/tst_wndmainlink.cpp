@@ -7,7 +7,7 @@
 #include "link/LinkSupervisor.h"
 #include "link/ProcessorLinkUp.h"
 #include "link/ProcessorProtocol.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"

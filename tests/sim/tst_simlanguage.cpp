@@ -1,5 +1,5 @@
 #include "common/TestUtil.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QFile>
 #include <QImage>

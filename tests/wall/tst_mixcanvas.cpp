@@ -1,6 +1,6 @@
 #include "config/LocalConfig.h"
 #include "link/ProcessorProtocol.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/ui/LucencyMsg.h"
 #include "sources/ui/UserTree.h"
 #include "wall/ui/MixCanvas.h"

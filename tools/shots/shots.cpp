@@ -5,8 +5,8 @@
 //   wallshots --out DIR --mode processor|control --lang zh|en
 #include "config/LocalConfig.h"
 #include "ShotRegistry.h"
-#include "shell/DataFolder.h"
-#include "shell/Language.h"
+#include "base/DataFolder.h"
+#include "base/Language.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"

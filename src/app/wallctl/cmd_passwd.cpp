@@ -2,7 +2,7 @@
 
 #include "config/LocalConfig.h"
 #include "shell/LoginRules.h"
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 
 #include <QTextStream>
 

@@ -1,6 +1,6 @@
 #include "Command.h"
 
-#include "shell/TextScrambler.h"
+#include "base/TextScrambler.h"
 
 #include <QFile>
 

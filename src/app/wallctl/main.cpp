@@ -1,7 +1,7 @@
 #include "Command.h"
 
 #include "config/LocalConfig.h"
-#include "shell/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

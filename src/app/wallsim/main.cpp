@@ -5,7 +5,7 @@
 #include "SimEndpoints.h"
 #include "ui/SimViewWindow.h"
 
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,10 +1,10 @@
 #include "shell/ui/ConsoleApp.h"
 
-#include "shell/AppLog.h"
-#include "shell/CrashHandler.h"
-#include "shell/DataFolder.h"
-#include "shell/Language.h"
-#include "shell/LogCategories.h"
+#include "base/AppLog.h"
+#include "base/CrashHandler.h"
+#include "base/DataFolder.h"
+#include "base/Language.h"
+#include "base/LogCategories.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/MyStyle.h"
 

@@ -1,6 +1,6 @@
 #include "shell/ui/LucencyMsg.h"
 
-#include "shell/LogCategories.h"
+#include "base/LogCategories.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

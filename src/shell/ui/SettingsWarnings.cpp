@@ -1,7 +1,7 @@
 #include "shell/ui/SettingsWarnings.h"
 
 #include "config/LocalConfig.h"
-#include "shell/DataFolder.h"
+#include "base/DataFolder.h"
 #include "shell/ui/LucencyMsg.h"
 
 #include <QCoreApplication>

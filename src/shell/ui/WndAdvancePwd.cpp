@@ -3,7 +3,7 @@
 #include "shell/ui/DialogFrame.h"
 
 #include "config/LocalConfig.h"
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 #include "shell/ui/FramePainter.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/SkinManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AccessCodeGate.h"
+#include "base/AccessCodeGate.h"
 
 #include <QWidget>
 

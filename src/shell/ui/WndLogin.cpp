@@ -1,7 +1,7 @@
 #include "shell/ui/WndLogin.h"
 
 #include "config/LocalConfig.h"
-#include "shell/Language.h"
+#include "base/Language.h"
 #include "shell/LoginRules.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"

@@ -1,5 +1,5 @@
-#include "shell/AppLog.h"
-#include "shell/LogCategories.h"
+#include "base/AppLog.h"
+#include "base/LogCategories.h"
 
 #include <QDate>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "shell/TextScrambler.h"
+#include "base/TextScrambler.h"
 
-#include "shell/LocalCodec.h"
+#include "base/LocalCodec.h"
 
 namespace {
 constexpr char kMask = 0x6B;

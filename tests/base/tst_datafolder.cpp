@@ -1,7 +1,7 @@
 #include "common/TestUtil.h"
 
 #include "config/LocalConfig.h"
-#include "shell/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "shell/Passwords.h"
+#include "base/Passwords.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

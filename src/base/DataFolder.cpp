@@ -1,7 +1,7 @@
-#include "shell/DataFolder.h"
+#include "base/DataFolder.h"
 
 #include "config/LocalConfig.h"
-#include "shell/LogCategories.h"
+#include "base/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QDir>

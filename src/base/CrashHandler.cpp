@@ -1,4 +1,4 @@
-#include "shell/CrashHandler.h"
+#include "base/CrashHandler.h"
 
 #include <csignal>
 #include <initializer_list>

@@ -1,6 +1,6 @@
-#include "shell/AppLog.h"
+#include "base/AppLog.h"
 
-#include "shell/LogCategories.h"
+#include "base/LogCategories.h"
 
 #include <QDate>
 #include <QDateTime>

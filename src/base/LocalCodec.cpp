@@ -1,4 +1,4 @@
-#include "shell/LocalCodec.h"
+#include "base/LocalCodec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

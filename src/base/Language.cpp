@@ -1,4 +1,4 @@
-#include "shell/Language.h"
+#include "base/Language.h"
 
 #include "config/LocalConfig.h"
 

@@ -1,4 +1,4 @@
-#include "shell/AccessCodeGate.h"
+#include "base/AccessCodeGate.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
-#include "shell/LocalCodec.h"
-#include "shell/Passwords.h"
-#include "shell/TextScrambler.h"
+#include "base/LocalCodec.h"
+#include "base/Passwords.h"
+#include "base/TextScrambler.h"
 
 #include <QtTest>
 
