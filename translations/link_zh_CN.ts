@@ -8,9 +8,10 @@
     <message><source>connected</source><translation>已连接</translation></message>
     <message><source>reconnecting in %1 s (attempt %2)</source><translation>%1秒后重新连接（第%2次）</translation></message>
     <message><source>failed (%1)</source><translation>连接失败（%1）</translation></message>
+    <message><source>connecting (attempt %1; last attempt: %2)</source><translation>正在连接（第%1次；上次：%2）</translation></message>
 </context>
 <context>
-    <name>CWndMain</name>
+    <name>CLinkController</name>
     <message><source>no answer to the idle query</source><translation>空闲查询无应答</translation></message>
     <message><source>connection closed by the other end</source><translation>对端关闭了连接</translation></message>
     <message><source>connection refused</source><translation>连接被拒绝</translation></message>
@@ -18,6 +19,20 @@
     <message><source>the processor did not answer</source><translation>处理器无应答</translation></message>
     <message><source>serial line error %1: %2</source><translation>串口错误%1：%2</translation></message>
     <message numerus="yes"><source>%n commands not sent: not connected</source><translation><numerusform>%n 条命令未发送：未连接</numerusform></translation></message>
+    <message><source>the serial line settings are not valid</source><translation>串口参数无效</translation></message>
+    <message><source>Cannot open %1</source><translation>%1打开失败</translation></message>
+    <message><source>Connection to %1 refused, please check the configuration</source><translation>网络连接[%1]被拒绝，请检查配置</translation></message>
+    <message><source>Connection to %1 timed out, please check the configuration</source><translation>网络连接[%1]超时，请检查配置</translation></message>
+    <message><source>The processor did not answer, please check the configuration</source><translation>处理器连接超时，请检查配置</translation></message>
+    <message><source>Serial line error [%1]</source><translation>串口连接错误[%1]</translation></message>
+    <message><source>Serial line working again</source><translation>串口连接恢复正常</translation></message>
+</context>
+<context>
+    <name>CWallEngine</name>
+    <message><source>The processor reported more than %1 cards; card %2 was ignored</source><translation>处理器报告的板卡超过%1块，已忽略板卡%2</translation></message>
+</context>
+<context>
+    <name>CWndMain</name>
     <message><source>Show traffic</source><translation>显示收发数据</translation></message>
     <message><source>Save log...</source><translation>保存日志...</translation></message>
     <message><source>Save log</source><translation>保存日志</translation></message>

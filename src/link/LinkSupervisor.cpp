@@ -26,13 +26,32 @@ void CLinkSupervisor::SetSecondMs(int ms)
 
 QString CLinkSupervisor::Text() const
 {
+    return describe(true);
+}
+
+QString CLinkSupervisor::EnglishText() const
+{
+    return describe(false);
+}
+
+QString CLinkSupervisor::describe(bool translated) const
+{
+    const auto t = [translated](const char *text) {
+        return translated ? tr(text) : QString::fromLatin1(text);
+    };
     switch (m_state) {
-    case State::NotConnected: return tr("not connected");
-    case State::Connecting: return tr("connecting (attempt %1)").arg(m_attempt);
-    case State::Connected: return tr("connected");
+    case State::NotConnected: return t(QT_TR_NOOP("not connected"));
+    case State::Connecting:
+        // While the first connection is tried again, the status says why the last one failed.
+        if (!m_reason.isEmpty())
+            return t(QT_TR_NOOP("connecting (attempt %1; last attempt: %2)"))
+                .arg(QString::number(m_attempt), m_reason);
+        return t(QT_TR_NOOP("connecting (attempt %1)")).arg(m_attempt);
+    case State::Connected: return t(QT_TR_NOOP("connected"));
     case State::Reconnecting:
-        return tr("reconnecting in %1 s (attempt %2)").arg(m_secondsLeft).arg(m_attempt + 1);
-    case State::Failed: return tr("failed (%1)").arg(m_reason);
+        return t(QT_TR_NOOP("reconnecting in %1 s (attempt %2)"))
+            .arg(QString::number(m_secondsLeft), QString::number(m_attempt + 1));
+    case State::Failed: return t(QT_TR_NOOP("failed (%1)")).arg(m_reason);
     }
     return QString();
 }
@@ -83,6 +102,12 @@ void CLinkSupervisor::AttemptFailed(const QString &reason)
     m_tick->stop();
     m_retrying = false;
     setState(State::Failed);
+}
+
+void CLinkSupervisor::AttemptRefusedRetrying(const QString &reason)
+{
+    m_reason = reason;
+    setState(State::Connecting);
 }
 
 void CLinkSupervisor::Lost(const QString &reason)

@@ -40,6 +40,8 @@ public:
     QString Reason() const { return m_reason; }
     // The state as the status line shows it, in the current language.
     QString Text() const;
+    // The same in English, for the application log.
+    QString EnglishText() const;
     // A change as logged: "2026-12-13 04:05:31.123 link: connected".
     QString LogLine() const { return m_lastLog; }
     bool IsRetrying() const { return m_retrying; }
@@ -54,6 +56,9 @@ public slots:
     // An attempt did not bring the link up. refused: the far end said no; otherwise it did
     // not answer. Schedules the next attempt when retrying.
     void AttemptFailed(const QString &reason);
+    // The first connection's attempt failed and the owner tries again at once: the state stays
+    // connecting, and says why the last attempt failed.
+    void AttemptRefusedRetrying(const QString &reason);
     // A working link went away without the operator asking.
     void Lost(const QString &reason);
     // The operator disconnected: no more attempts.
@@ -68,6 +73,7 @@ signals:
 
 private:
     void setState(State s);
+    QString describe(bool translated) const;
     void scheduleRetry();
     void onTick();
 

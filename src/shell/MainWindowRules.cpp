@@ -1,5 +1,7 @@
 #include "shell/MainWindowRules.h"
 
+#include "engine/LinkController.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -146,24 +148,7 @@ void ToolbarState::ShowClockSet()
 
 QString TranslateStatus(const QString &text, bool toEnglish)
 {
-    // The initial Chinese text has a full-width colon; both forms translate.
-    static const QList<QPair<QString, QString>> pairs = {
-        {QStringLiteral("状态: 准备就绪"), QStringLiteral("Status: ready to go")},
-        {QStringLiteral("状态：准备就绪"), QStringLiteral("Status: ready to go")},
-        {QStringLiteral("串口状态"), QStringLiteral("Serial Status")},
-        {QStringLiteral("网络状态"), QStringLiteral("Network Status")},
-        {QStringLiteral("已连接"), QStringLiteral("connected")},
-        {QStringLiteral("打开失败"), QStringLiteral("connection fail")},
-        {QStringLiteral("未连接"), QStringLiteral("ununited")},
-    };
-    QString out = text;
-    for (const auto &p : pairs) {
-        if (toEnglish)
-            out.replace(p.first, p.second);
-        else
-            out.replace(p.second, p.first);
-    }
-    return out;
+    return CLinkController::TranslateStatus(text, toEnglish);
 }
 
 QList<HelpEntry> HelpMenu(bool processorMode, bool connected, bool maintenanceUnlocked)

@@ -179,8 +179,10 @@ private slots:
         probe.close();
         cfg()->SetNetPort(port);
         m_main->SlotBtnConnectClicked();
+        // Nothing listens: the far end refuses, and the toast says so rather than "timed out".
         QTRY_COMPARE_WITH_TIMEOUT(CLucencyMsg::Instance()->Text(),
-                                  QStringLiteral("网络连接[127.0.0.1:%1]超时，请检查配置").arg(port), 4000);
+                                  QStringLiteral("网络连接[127.0.0.1:%1]被拒绝，请检查配置").arg(port), 4000);
+        QVERIFY(m_main->StatusLine()->text().contains(QStringLiteral("连接被拒绝")));
         QVERIFY(!m_main->IsConnected());
 
         QTcpServer late;

@@ -1,5 +1,7 @@
 #include "shell/ui/WndMain.h"
 
+#include "engine/WallEngine.h"
+
 #include "config/LocalConfig.h"
 #include "shell/ui/FramePainter.h"
 #include "shell/ui/MainFrame.h"
@@ -113,6 +115,9 @@ void CWndMain::ApplyRights(bool admin, bool super)
 void CWndMain::ApplyMode(int mode)
 {
     m_mode = mode == CMainFrame::ModeProcessor ? CMainFrame::ModeProcessor : CMainFrame::ModeControlSystem;
+    if (m_engine)
+        m_engine->SetMode(m_mode == CMainFrame::ModeProcessor ? CLinkController::Mode::Processor
+                                                              : CLinkController::Mode::ControlSystem);
     // The toolbar rules depend on the mode from the start: rebuild them, rights first.
     m_toolbar = MainWindowRules::ToolbarState(m_mode == CMainFrame::ModeProcessor);
     m_toolbar.ApplyRights(m_admin, m_super);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CCommunProc;
+class CWallEngine;
 class CEdidController;
 class CLinkSupervisor;
 class CTrafficLog;
@@ -86,10 +87,12 @@ public:
     QLabel *StatusLine() const { return m_labOptStat; }
     QStackedWidget *WallArea() const { return m_wallStack; }
     QStackedWidget *TreeArea() const { return m_treeStack; }
-    CProcessorLinkUp *LinkUp() const { return m_linkUp; }
+    CProcessorLinkUp *LinkUp() const;
+    // The wall's behaviour: link, replies, state and operations. The window shows it.
+    CWallEngine *Engine() const { return m_engine; }
     CWndCommunSet *CommunSetDialog() const { return m_wndCommunSet; }
     CWndAdvancePwd *AdvancePwdDialog() const { return m_wndAdvancePwd; }
-    QList<ProcessorProtocol::InputCardRecord> Cards() const { return m_cards; }
+    QList<ProcessorProtocol::InputCardRecord> Cards() const;
     CMixCanvas *Canvas() const { return m_canvas; }
     CMixGrid *Grid(int wall) const { return m_grids[wall]; }
     CUserTree *MatrixTree() const { return m_matrixTree; }
@@ -108,11 +111,11 @@ public:
     void SetLossQuestion(std::function<bool(const QString &)> ask) { m_askLoss = std::move(ask); }
 
     // ---- Link supervision: states, automatic reconnection, dropped items, traffic log ----
-    CLinkSupervisor *Supervisor() const { return m_supervisor; }
+    CLinkSupervisor *Supervisor() const;
     // The link went down without the operator asking and a reconnection is under way.
-    bool IsReconnecting() const { return m_reconnecting; }
+    bool IsReconnecting() const;
     // The warning shown while commands were dropped and none has been sent since; empty if none.
-    QString DropWarning() const { return m_dropWarning; }
+    QString DropWarning() const;
     // Writes the log pane to path; false with error set when it cannot.
     bool SaveCommandLog(const QString &path, QString *error = nullptr) const;
     // Whether the log pane shows the traffic lines (administrators only).
@@ -125,11 +128,6 @@ public:
     QString OpenManual();
     // Opens the data folder's Log/ in the file manager; returns its path.
     QString OpenLogFolder();
-    // The failure toast of a serial open, with the fix when the device's group keeps the user out.
-    void reportSerialOpenFailure(const QString &name);
-    // Gives the link the settings' parity, stop bits and flow control; a value that does not
-    // parse is refused with a toast naming it, and false.
-    bool applySerialLine();
 
 public slots:
     void SlotBtnConnectClicked();
@@ -168,12 +166,8 @@ public slots:
     void SlotCommunSetConfirm();
     void SlotMenuHelpClick(QAction *action);
     void SlotOutputCmdPrint(const QString &str);
-    void SlotTcpConnect();
-    void SlotTcpDisconnect();
+    // A reply as if it had come from the link: the engine dispatches it.
     void SlotRecvResponse(const QString &strRsp);
-    void SlotComErr(int code);
-    void SlotProcesserComTestTimeout();
-    void SlotTcpCheckConnectTimeout();
 
     // ---- Plans (WndMainPlans.cpp) ----
 public slots:
@@ -262,12 +256,11 @@ private:
     void applyToolbar();
     bool hasTarget(Control c) const;
     void updateCommandPlaceholder();
-    void setStatus(const QString &chinese);
-    void enterConnected();
-    void onTcpError(const QString &error);
-    void retryTcp();
-    void onProcessorConfirmed();
-    void resetProcessorState();
+    void onConnected();
+    void onDisconnected();
+    void onLost();
+    void onProcessorConfirmed(bool reconnected);
+    void showToast(const QString &text, int seconds, bool sticky);
     void switchScreens(bool on);
     void screenMaintenanceClicked(Control c);
     void setWallEnabled(bool on);
@@ -279,28 +272,15 @@ private:
 
     // Link supervision (WndMainLink.cpp).
     void buildLinkSupervision();
-    void connectTransport();
-    void linkLost(const QString &reason);
-    void dropLink(const QString &reason);
+    void buildEngineViews();
     void renderStatus();
-    void onLinkState();
-    void onItemsDropped(int count);
-    void onSendResumed();
     void onTraffic(const QString &line);
     void setLinkDownLook(bool down);
     void showLogMenu(const QPoint &pos);
-    CLinkSupervisor *m_supervisor = nullptr;
-    std::shared_ptr<CTrafficLog> m_trafficLog;
-    // The status line: a link event's text (Chinese, translated by phrase), or the
-    // supervisor's state while it is between connected and not connected.
-    QString m_statusBase;
-    bool m_statusFromState = false;
-    QString m_dropWarning;
-    bool m_reconnecting = false;
     bool m_trafficShown = true;
 
+    CWallEngine *m_engine = nullptr;
     CCommunProc *m_link = nullptr;
-    CProcessorLinkUp *m_linkUp = nullptr;
     MainWindowRules::ToolbarState m_toolbar {false};
     QMap<Control, QPushButton *> m_buttons;
     QSet<Control> m_targets;
@@ -314,10 +294,7 @@ private:
     QStackedWidget *m_wallStack = nullptr;
     QStackedWidget *m_treeStack = nullptr;
     QMenu *m_helpMenu = nullptr;
-    QTimer *m_tcpConnectTimer = nullptr;
-    QTimer *m_tcpRetryTimer = nullptr;
     QTimer *m_resizeSyncTimer = nullptr;
-    QElapsedTimer m_tcpAttemptClock;
     CWndCommunSet *m_wndCommunSet = nullptr;
     CWndAdvancePwd *m_wndAdvancePwd = nullptr;
     CScreenController *m_screens = nullptr; // screen maintenance
@@ -332,10 +309,6 @@ private:
     QWidget *m_gridPage = nullptr;
     CMixGrid *m_grids[3] = {nullptr, nullptr, nullptr};
     QMenu *m_windowMenu = nullptr;
-    QList<ProcessorProtocol::InputCardRecord> m_cards;
-    MainWindowRules::Transport m_transport = MainWindowRules::Transport::Tcp;
-    bool m_connected = false;
-    bool m_tcpAttempting = false;
     bool m_hexMode = true;
     bool m_languageSwitched = false;
 

@@ -50,27 +50,3 @@ QString CWndMain::OpenLogFolder()
     }
     return folder;
 }
-
-void CWndMain::reportSerialOpenFailure(const QString &name)
-{
-    const QString hint = SerialPorts::PermissionHint(name);
-    qCWarning(lcLink).noquote() << "cannot open serial port" << name << ":" << m_link->SerialErrorString()
-                                << (hint.isEmpty() ? QString() : QStringLiteral("; ") + hint);
-    QString text = tr("%1connection fail").arg(name);
-    if (!hint.isEmpty())
-        text += QLatin1Char('\n') + hint;
-    ShowLucencyMsg(text, this, hint.isEmpty() ? 3 : 10);
-}
-
-bool CWndMain::applySerialLine()
-{
-    SerialLine line;
-    const QString error = SerialLineFromSettings(&line);
-    if (!error.isEmpty()) {
-        qCWarning(lcConfig).noquote() << error;
-        ShowLucencyMsg(error, this, 5);
-        return false;
-    }
-    m_link->SetSerialLine(line);
-    return true;
-}

@@ -3,12 +3,16 @@
 #include "shell/ui/WndMain.h"
 
 #include "config/LocalConfig.h"
+#include "engine/WallEngine.h"
 #include "link/CommunProc.h"
 #include "link/LinkSupervisor.h"
 #include "link/ProcessorLinkUp.h"
 #include "link/TrafficLog.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/LucencyMsg.h"
+#include "sources/ui/UserTree.h"
 #include "wall/ui/MixCanvas.h"
+#include "wall/ui/WallReplies.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,64 +28,85 @@
 
 void CWndMain::buildLinkSupervision()
 {
-    m_statusBase = m_labOptStat->text();
-    m_supervisor = new CLinkSupervisor(this);
-    m_supervisor->SetAutoReconnect(CLocalConfig::Instance()->GetAutoReconnect() == 1);
-    connect(m_supervisor, &CLinkSupervisor::SigStateChanged, this, &CWndMain::onLinkState);
-    connect(m_supervisor, &CLinkSupervisor::SigLog, this, [this](const QString &line) {
-        m_edtCmdLog->appendPlainText(line);
-        if (std::shared_ptr<CTrafficLog> log = m_link->TrafficLog())
-            log->Note(QStringLiteral("link: ") + m_supervisor->Text());
-    });
-    connect(m_supervisor, &CLinkSupervisor::SigRetry, this, [this] {
-        m_supervisor->Connecting();
-        connectTransport();
-    });
-    connect(m_linkUp, &CProcessorLinkUp::SigProbeLost, this,
-            [this] { dropLink(tr("no answer to the idle query")); });
-
+    CLinkController *link = m_engine->Controller();
     // Every byte in and out goes to Log/traffic-YYYYMMDD.log in the data folder.
-    m_trafficLog.reset(CTrafficLog::Rotating(QDir::current().filePath(QStringLiteral("Log"))));
-    m_link->SetTrafficLog(m_trafficLog);
-    m_link->SetTrafficEcho(true);
-    connect(m_link, &CCommunProc::SigTraffic, this, &CWndMain::onTraffic);
-    connect(m_link, &CCommunProc::SigItemsDropped, this, &CWndMain::onItemsDropped);
-    connect(m_link, &CCommunProc::SigSendResumed, this, &CWndMain::onSendResumed);
+    link->OpenTrafficLog(QDir::current().filePath(QStringLiteral("Log")));
+    connect(link, &CLinkController::SigStatusChanged, this, &CWndMain::renderStatus);
+    connect(link, &CLinkController::SigLogLine, m_edtCmdLog, &QPlainTextEdit::appendPlainText);
+    connect(link, &CLinkController::SigTraffic, this, &CWndMain::onTraffic);
+    connect(link, &CLinkController::SigConnected, this, &CWndMain::onConnected);
+    connect(link, &CLinkController::SigDisconnected, this, &CWndMain::onDisconnected);
+    connect(link, &CLinkController::SigLost, this, &CWndMain::onLost);
+    connect(link, &CLinkController::SigProcessorConfirmed, this, &CWndMain::onProcessorConfirmed);
 
     m_edtCmdLog->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_edtCmdLog, &QWidget::customContextMenuRequested, this, &CWndMain::showLogMenu);
 }
 
-void CWndMain::dropLink(const QString &reason)
+void CWndMain::buildEngineViews()
 {
-    if (m_supervisor->AutoReconnect()) {
-        linkLost(reason);
-        return;
-    }
-    // Without automatic reconnection the loss ends in the disconnected state.
-    if (m_connected)
-        SlotBtnDisconnectClicked();
-    m_supervisor->Lost(reason);
+    // The engine's state drawn: the processor's cards in the tree, its windows on the canvas,
+    // the wall's size on the picture.
+    connect(m_engine, &CWallEngine::SigReply, this, [this](const QString &reply) {
+        m_edtCmdLog->appendPlainText(QStringLiteral("recv:%1").arg(reply));
+    });
+    connect(m_engine, &CWallEngine::SigCardAdded, this,
+            [this](const ProcessorProtocol::InputCardRecord &card) {
+                ShowCard(card, m_processorTree, m_canvas);
+                emit SigCardReceived(card);
+            });
+    connect(m_engine, &CWallEngine::SigCardsCleared, this, [this] {
+        m_processorTree->ClearCards();
+        emit SigCardsCleared();
+    });
+    connect(m_engine, &CWallEngine::SigWindowSynced, this,
+            [this](const ProcessorProtocol::WinSyncRecord &window) {
+                ShowWindow(window, m_processorTree, m_canvas);
+                emit SigWindowSynced(window);
+            });
+    connect(m_engine, &CWallEngine::SigWindowsCleared, this, [this] {
+        m_canvas->RemoveAllWindows();
+        emit SigCanvasCleared();
+    });
+    connect(m_engine, &CWallEngine::SigWallLayoutChanged, this, [this] {
+        relayoutCanvas();
+        emit SigWallLayoutChanged();
+    });
+    connect(m_engine, &CWallEngine::SigVersionReply, this, &CWndMain::SigVersionReply);
+    connect(m_engine, &CWallEngine::SigNetworkReply, this, &CWndMain::SigNetworkReply);
+    connect(m_engine, &CWallEngine::SigReplyRefused, m_edtCmdLog, &QPlainTextEdit::appendPlainText);
+    connect(m_engine, &CWallEngine::SigToast, this, &CWndMain::showToast);
 }
 
-void CWndMain::linkLost(const QString &reason)
+void CWndMain::showToast(const QString &text, int seconds, bool sticky)
 {
-    m_reconnecting = true;
-    m_connected = false;
-    m_tcpConnectTimer->stop();
-    m_tcpRetryTimer->stop();
-    m_tcpAttempting = false;
-    m_linkUp->SlotTransportDown();
-    if (m_transport == MainWindowRules::Transport::Tcp)
-        m_link->DisconnectTcp();
-    else
-        m_link->CloseSerial();
-    // The picture stays, greyed, until the link is back; the toolbar keeps Disconnect so the
-    // operator can stop the attempts.
-    setWallEnabled(false);
-    setLinkDownLook(true);
-    emit SigLinkStateChanged(false);
-    m_supervisor->Lost(reason);
+    Q_UNUSED(sticky)
+    ShowLucencyMsg(text, this, seconds);
+}
+
+CProcessorLinkUp *CWndMain::LinkUp() const
+{
+    return m_engine->Controller()->LinkUp();
+}
+
+CLinkSupervisor *CWndMain::Supervisor() const
+{
+    return m_engine->Controller()->Supervisor();
+}
+
+bool CWndMain::IsReconnecting() const
+{
+    return m_engine->Controller()->IsReconnecting();
+}
+
+QString CWndMain::DropWarning() const
+{
+    return m_engine->Controller()->DropWarning();
+}
+
+QList<ProcessorProtocol::InputCardRecord> CWndMain::Cards() const
+{
+    return m_engine->Cards();
 }
 
 void CWndMain::setLinkDownLook(bool down)
@@ -98,49 +123,9 @@ void CWndMain::setLinkDownLook(bool down)
     m_wallStack->setGraphicsEffect(grey);
 }
 
-void CWndMain::onLinkState()
-{
-    using S = CLinkSupervisor::State;
-    const S state = m_supervisor->GetState();
-    // Connected and not connected keep the status texts of the link events; the states in
-    // between, and a failure with its reason, come from the supervisor.
-    if (state == S::Connecting || state == S::Reconnecting ||
-        (state == S::Failed && m_supervisor->AutoReconnect()))
-        m_statusFromState = true;
-    renderStatus();
-}
-
 void CWndMain::renderStatus()
 {
-    const bool english = CLocalConfig::Instance()->IsEnglish();
-    QString text;
-    if (m_statusFromState && m_supervisor) {
-        const QString prefix =
-            m_transport == MainWindowRules::Transport::Tcp
-                ? QStringLiteral("网络状态: [TCP]")
-                : QStringLiteral("串口状态: [%1]").arg(CLocalConfig::Instance()->GetSerialName());
-        text = MainWindowRules::TranslateStatus(prefix, english) + QLatin1Char(' ') + m_supervisor->Text();
-    } else {
-        text = MainWindowRules::TranslateStatus(m_statusBase, english);
-    }
-    if (!m_dropWarning.isEmpty())
-        text += QStringLiteral("  ⚠ ") + m_dropWarning;
-    m_labOptStat->setText(text);
-}
-
-void CWndMain::onItemsDropped(int count)
-{
-    m_dropWarning = tr("%n commands not sent: not connected", nullptr, count);
-    m_edtCmdLog->appendPlainText(m_dropWarning);
-    renderStatus();
-}
-
-void CWndMain::onSendResumed()
-{
-    if (m_dropWarning.isEmpty())
-        return;
-    m_dropWarning.clear();
-    renderStatus();
+    m_labOptStat->setText(m_engine->Controller()->StatusText(CLocalConfig::Instance()->IsEnglish()));
 }
 
 void CWndMain::onTraffic(const QString &line)

@@ -86,7 +86,7 @@ void CWndMain::SlotIotScreenPower(int wall, bool on)
     if (wall < 0 || wall > 2)
         return;
     CWndIot *panel = CMainFrame::Instance()->GetWndIot();
-    if (!m_connected) {
+    if (!IsConnected()) {
         panel->SetScreenPowerShown(wall, !on);
         ShowLucencyMsg(tr("Please connect the device first！"), panel, 2);
         return;

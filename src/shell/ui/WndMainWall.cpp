@@ -1,6 +1,8 @@
 // The main window's wall pictures, source trees and the dialogs that configure them.
 #include "shell/ui/WndMain.h"
 
+#include "engine/WallEngine.h"
+
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "protocols/ui/WndMatrixSet.h"
@@ -44,11 +46,7 @@ void CWndMain::buildWall()
         connect(tree, &CUserTree::SigConfigSingleMainScreen, this, &CWndMain::SlotConfigSingleMainScreen);
         connect(tree, &CUserTree::SigConfigRemark, this, &CWndMain::SlotConfigRemark);
     }
-    connect(m_processorTree, &CUserTree::SigRefreshList, this, [this] {
-        m_cards.clear();
-        m_processorTree->ClearCards();
-        m_link->SendCmd(PP::ReadCard());
-    });
+    connect(m_processorTree, &CUserTree::SigRefreshList, this, [this] { m_engine->RefreshCards(); });
 
     // Wall pictures: the processor canvas, and the three screen grids of the control system.
     m_canvas = new CMixCanvas(this);
@@ -122,7 +120,7 @@ void CWndMain::setWallEnabled(bool on)
 
 bool CWndMain::requireConnected()
 {
-    if (m_connected)
+    if (IsConnected())
         return true;
     ShowLucencyMsg(tr("Please connect the device first！"), this, 1);
     return false;

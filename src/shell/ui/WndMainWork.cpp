@@ -2,6 +2,7 @@
 #include "shell/ui/WndMain.h"
 
 #include "config/LocalConfig.h"
+#include "engine/WallEngine.h"
 #include "link/CommunProc.h"
 #include "link/LinkSupervisor.h"
 #include "link/ProcessorLinkUp.h"
@@ -46,11 +47,6 @@ namespace PP = ProcessorProtocol;
 
 namespace {
 
-constexpr int kTcpConnectTimeoutMs = 2000;
-// A refused or failed attempt is tried again at this pace until the link comes up or the
-// operator gives up, so a processor switched on late is still found.
-constexpr int kTcpRetryMs = 1000;
-constexpr int kTcpRetryWindowMs = 60000;
 // A resize storm sends one window query, not one per step.
 constexpr int kResizeSyncDelayMs = 200;
 
@@ -63,8 +59,8 @@ const char *const kScrollStyle =
 
 void CWndMain::buildWorkspace()
 {
-    m_link = CCommunProc::Instance();
-    m_linkUp = new CProcessorLinkUp(m_link, this);
+    m_engine = new CWallEngine(CCommunProc::Instance(), this);
+    m_link = m_engine->Link();
 
     // Toolbar: every button with its object name; labels are set by retranslateWorkspace().
     auto *toolbar = new QHBoxLayout;
@@ -177,32 +173,18 @@ void CWndMain::buildWorkspace()
     buildPlans();
 
     // Timers.
-    m_tcpConnectTimer = new QTimer(this);
-    m_tcpConnectTimer->setSingleShot(true);
-    m_tcpConnectTimer->setInterval(kTcpConnectTimeoutMs);
-    connect(m_tcpConnectTimer, &QTimer::timeout, this, &CWndMain::SlotTcpCheckConnectTimeout);
-    m_tcpRetryTimer = new QTimer(this);
-    m_tcpRetryTimer->setSingleShot(true);
-    m_tcpRetryTimer->setInterval(kTcpRetryMs);
-    connect(m_tcpRetryTimer, &QTimer::timeout, this, &CWndMain::retryTcp);
     m_resizeSyncTimer = new QTimer(this);
     m_resizeSyncTimer->setSingleShot(true);
     m_resizeSyncTimer->setInterval(kResizeSyncDelayMs);
     connect(m_resizeSyncTimer, &QTimer::timeout, this, [this] {
-        if (m_mode == CMainFrame::ModeProcessor && m_connected)
+        if (m_mode == CMainFrame::ModeProcessor && IsConnected())
             m_link->SendCmd(PP::WinSync());
     });
 
     // The link.
     connect(m_link, &CCommunProc::SigOutputCmd, this, &CWndMain::SlotOutputCmdPrint);
-    connect(m_link, &CCommunProc::SigTcpConnect, this, &CWndMain::SlotTcpConnect);
-    connect(m_link, &CCommunProc::SigTcpDisConnect, this, &CWndMain::SlotTcpDisconnect);
-    connect(m_link, &CCommunProc::SigTcpError, this, &CWndMain::onTcpError);
-    connect(m_link, &CCommunProc::SigRecvRsp, this, &CWndMain::SlotRecvResponse);
-    connect(m_link, &CCommunProc::SigComErr, this, &CWndMain::SlotComErr);
-    connect(m_linkUp, &CProcessorLinkUp::SigTimeout, this, &CWndMain::SlotProcesserComTestTimeout);
-    connect(m_linkUp, &CProcessorLinkUp::SigLinkConfirmed, this, &CWndMain::onProcessorConfirmed);
     buildLinkSupervision();
+    buildEngineViews();
 
     // Dialogs, created once.
     m_wndCommunSet = new CWndCommunSet;
@@ -330,198 +312,64 @@ void CWndMain::updateCommandPlaceholder()
         m_edtCmdSend->setPlaceholderText(tr("Decimal command mode, format: 128 89 216 11 2 99"));
 }
 
-void CWndMain::setStatus(const QString &chinese)
-{
-    // Every state of the link passes through the status line, so the log sees each change.
-    const QString english = MainWindowRules::TranslateStatus(chinese, true);
-    if (english != m_labOptStat->property("loggedStatus").toString()) {
-        qCInfo(lcLink).noquote() << "link:" << english;
-        m_labOptStat->setProperty("loggedStatus", english);
-    }
-    m_statusBase = chinese;
-    m_statusFromState = false;
-    renderStatus();
-}
-
 // ---- connecting -------------------------------------------------------------------------------
 
 void CWndMain::SlotBtnConnectClicked()
 {
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    m_transport =
-        cfg->GetSerialOpen() != 1 ? MainWindowRules::Transport::Tcp : MainWindowRules::Transport::Serial;
-    m_supervisor->SetAutoReconnect(cfg->GetAutoReconnect() == 1);
-    m_supervisor->Start();
-    connectTransport();
-}
-
-void CWndMain::connectTransport()
-{
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    const bool processor = m_mode == CMainFrame::ModeProcessor;
-    // A retry after a loss is the supervisor's; the operator's own attempt keeps its toasts.
-    const bool retry = m_supervisor->IsRetrying();
-    m_link->SetDeviceMode(processor ? CCommunProc::ModeProcessor : CCommunProc::ModeControlSystem);
-    if (m_transport == MainWindowRules::Transport::Tcp) {
-        m_tcpAttempting = !retry;
-        m_tcpAttemptClock.start();
-        m_tcpConnectTimer->start();
-        m_link->ConnectTcp(cfg->GetNetIP(), static_cast<quint16>(cfg->GetNetPort()));
-        return;
-    }
-    const QString name = cfg->GetSerialName();
-    if (!applySerialLine())
-        return;
-    const bool ok = m_link->OpenSerial(name, cfg->GetBaudRate(processor ? 1 : 0));
-    setStatus(QStringLiteral("串口状态: [%1]").arg(name) +
-              (ok ? QStringLiteral("已连接") : QStringLiteral("打开失败")));
-    if (!ok) {
-        if (!retry)
-            reportSerialOpenFailure(name);
-        m_supervisor->AttemptFailed(m_link->SerialErrorString());
-        return;
-    }
-    enterConnected();
-}
-
-void CWndMain::SlotTcpConnect()
-{
-    m_tcpConnectTimer->stop();
-    m_tcpRetryTimer->stop();
-    m_tcpAttempting = false;
-    setStatus(QStringLiteral("网络状态: [TCP]已连接"));
-    enterConnected();
-}
-
-void CWndMain::enterConnected()
-{
-    m_connected = true;
-    setWallEnabled(true);
-    m_toolbar.Connected(m_transport, CMainFrame::Instance()->IsSuper(),
-                        CLocalConfig::Instance()->IsEnglish());
-    applyToolbar();
-    if (m_mode == CMainFrame::ModeProcessor) {
-        // Confirmed (and the reconnection over) only when the processor answers.
-        m_linkUp->SlotTransportUp();
-    } else {
-        m_reconnecting = false;
-        setLinkDownLook(false);
-        m_supervisor->Up();
-    }
-    emit SigLinkStateChanged(true);
+    m_engine->Controller()->Connect();
 }
 
 void CWndMain::SlotBtnDisconnectClicked()
 {
-    // The operator's disconnect also ends a reconnection under way.
-    m_reconnecting = false;
+    m_engine->Controller()->Disconnect();
+}
+
+void CWndMain::onConnected()
+{
+    setWallEnabled(true);
+    const MainWindowRules::Transport transport =
+        m_engine->Controller()->GetTransport() == CLinkController::Transport::Tcp
+            ? MainWindowRules::Transport::Tcp
+            : MainWindowRules::Transport::Serial;
+    m_toolbar.Connected(transport, CMainFrame::Instance()->IsSuper(), CLocalConfig::Instance()->IsEnglish());
+    applyToolbar();
+    // Outside processor mode the link is confirmed as soon as it is open.
+    if (m_mode != CMainFrame::ModeProcessor)
+        setLinkDownLook(false);
+    emit SigLinkStateChanged(true);
+}
+
+void CWndMain::onDisconnected()
+{
     setLinkDownLook(false);
-    m_supervisor->Stop();
-    m_tcpAttempting = false;
-    m_tcpRetryTimer->stop();
-    m_tcpConnectTimer->stop();
-    if (m_transport == MainWindowRules::Transport::Tcp) {
-        m_link->DisconnectTcp();
-        setStatus(QStringLiteral("网络状态: [TCP]未连接"));
-    } else {
-        m_link->CloseSerial();
-        setStatus(QStringLiteral("串口状态: [%1]").arg(CLocalConfig::Instance()->GetSerialName()) +
-                  QStringLiteral("未连接"));
-    }
-    m_connected = false;
-    m_linkUp->SlotTransportDown();
     setWallEnabled(false);
     m_toolbar.Disconnected();
     applyToolbar();
-    if (m_mode == CMainFrame::ModeProcessor)
-        resetProcessorState();
     // The buttons the unlock showed are gone with the link; the help menu offers it again.
     CMainFrame::Instance()->SetMaintenanceUnlocked(false);
     emit SigLinkStateChanged(false);
 }
 
-void CWndMain::SlotTcpDisconnect()
+void CWndMain::onLost()
 {
-    if (m_transport != MainWindowRules::Transport::Tcp)
-        return;
-    if (!m_connected)
-        return;
-    setStatus(QStringLiteral("网络状态: [TCP]未连接"));
-    // The link dropped under a connected window: show it at once.
-    dropLink(tr("connection closed by the other end"));
+    // The picture stays, greyed, until the link is back; the toolbar keeps Disconnect so the
+    // operator can stop the attempts.
+    setWallEnabled(false);
+    setLinkDownLook(true);
+    emit SigLinkStateChanged(false);
 }
 
-void CWndMain::onTcpError(const QString &error)
+void CWndMain::onProcessorConfirmed(bool reconnected)
 {
-    qDebug() << "tcp error:" << error;
-    if (m_connected) {
-        SlotTcpDisconnect();
-        return;
-    }
-    if (m_supervisor->GetState() != CLinkSupervisor::State::Connecting)
-        return;
-    const QString reason =
-        m_link->LastTcpError() == QAbstractSocket::ConnectionRefusedError ? tr("connection refused") : error;
-    if (m_supervisor->IsRetrying()) {
-        m_tcpConnectTimer->stop();
-        m_supervisor->AttemptFailed(reason);
-        return;
-    }
-    if (m_tcpAttempting && m_tcpAttemptClock.elapsed() < kTcpRetryWindowMs) {
-        m_tcpRetryTimer->start();
-    } else {
-        m_tcpAttempting = false;
-        m_supervisor->AttemptFailed(reason);
-    }
-}
-
-void CWndMain::retryTcp()
-{
-    if (!m_tcpAttempting || m_connected)
-        return;
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    m_supervisor->Connecting();
-    m_link->ConnectTcp(cfg->GetNetIP(), static_cast<quint16>(cfg->GetNetPort()));
-}
-
-void CWndMain::SlotTcpCheckConnectTimeout()
-{
-    CLocalConfig *cfg = CLocalConfig::Instance();
-    if (m_supervisor->IsRetrying()) {
-        // A retry that gets no answer at all is given up here, and the next one scheduled.
-        if (!m_connected && m_supervisor->GetState() == CLinkSupervisor::State::Connecting) {
-            m_link->DisconnectTcp();
-            m_supervisor->AttemptFailed(tr("no answer"));
-        }
-        return;
-    }
-    // The attempt itself goes on; a late connection still switches to connected.
-    ShowLucencyMsg(QStringLiteral("网络连接[%1:%2]超时，请检查配置")
-                       .arg(cfg->GetNetIP(), QString::number(cfg->GetNetPort())),
-                   this, 5);
-}
-
-void CWndMain::SlotProcesserComTestTimeout()
-{
-    ShowLucencyMsg(QStringLiteral("处理器连接超时，请检查配置"), this, 5);
-    if (m_connected)
-        dropLink(tr("the processor did not answer"));
-}
-
-void CWndMain::SlotComErr(int code)
-{
-    if (code != 0) {
-        ShowLucencyMsg(QStringLiteral("串口连接错误[%1]").arg(code), this, 10);
-        if (m_connected)
-            dropLink(tr("serial line error %1: %2").arg(code).arg(m_link->SerialErrorString()));
-    } else {
-        ShowLucencyMsg(QStringLiteral("串口连接恢复正常"), this, 3);
-    }
+    relayoutCanvas();
+    emit SigWallLayoutChanged();
+    if (reconnected)
+        setLinkDownLook(false);
 }
 
 bool CWndMain::IsConnected() const
 {
-    return m_connected;
+    return m_engine && m_engine->IsConnected();
 }
 
 // ---- replies ----------------------------------------------------------------------------------
@@ -533,94 +381,15 @@ void CWndMain::SlotOutputCmdPrint(const QString &str)
 
 void CWndMain::SlotRecvResponse(const QString &strRsp)
 {
-    m_edtCmdLog->appendPlainText(QStringLiteral("recv:%1").arg(strRsp));
-    qDebug().noquote() << "recv rsp:" << strRsp;
-
-    const PP::ReplyKind kind = PP::Classify(strRsp);
-    // A reply whose fields are out of bounds is refused whole and logged; nothing is built or
-    // stored from it.
-    QString refused;
-    switch (kind) {
-    case PP::ReplyKind::ReadCard:
-        // The card list holds what the tree took, so a device that repeats its cards without
-        // end cannot grow it past the tree's bound.
-        if (auto card = PP::ParseReadCard(strRsp, &refused)) {
-            if (RouteWallReply(strRsp, m_processorTree, m_canvas)) {
-                m_cards.append(*card);
-                emit SigCardReceived(*card);
-            }
-        }
-        break;
-    case PP::ReplyKind::ReadVer: emit SigVersionReply(strRsp); break;
-    case PP::ReplyKind::ReadConfig:
-        if (auto wall = PP::ParseReadConfig(strRsp, &refused)) {
-            CLocalConfig::Instance()->SetWallRow(CLocalConfig::WallMain, wall->rows);
-            CLocalConfig::Instance()->SetWallCol(CLocalConfig::WallMain, wall->cols);
-            relayoutCanvas();
-            emit SigWallLayoutChanged();
-        } else if (!refused.isEmpty()) {
-            ShowLucencyMsg(refused, this, 5);
-        }
-        break;
-    case PP::ReplyKind::WinSync:
-        if (auto win = PP::ParseWinSync(strRsp, &refused)) {
-            RouteWallReply(strRsp, m_processorTree, m_canvas);
-            emit SigWindowSynced(*win);
-        }
-        break;
-    case PP::ReplyKind::Com: m_linkUp->SlotReply(strRsp); break;
-    case PP::ReplyKind::NetworkRead: emit SigNetworkReply(strRsp); break;
-    case PP::ReplyKind::Unknown: break;
-    default: ShowLucencyMsg(PP::EdidToast(kind), this, 2); break;
-    }
-    if (!refused.isEmpty()) {
-        qWarning().noquote() << refused;
-        m_edtCmdLog->appendPlainText(refused);
-    }
-}
-
-void CWndMain::onProcessorConfirmed()
-{
-    // The processor answered: start from its own state. Card list and tree are rebuilt by
-    // the "<readcard>" that follows.
-    relayoutCanvas();
-    emit SigWallLayoutChanged();
-    m_cards.clear();
-    m_processorTree->ClearCards();
-    emit SigCardsCleared();
-    if (m_reconnecting) {
-        // The greyed picture of the lost link gives way to the processor's own windows.
-        m_reconnecting = false;
-        m_canvas->RemoveAllWindows();
-        emit SigCanvasCleared();
-        setLinkDownLook(false);
-    }
-    m_supervisor->Up();
-}
-
-void CWndMain::resetProcessorState()
-{
-    m_cards.clear();
-    m_processorTree->ClearCards();
-    m_canvas->RemoveAllWindows();
-    emit SigCardsCleared();
-    emit SigCanvasCleared();
+    m_engine->Dispatch(strRsp);
 }
 
 // ---- console ----------------------------------------------------------------------------------
 
 void CWndMain::SlotBtnCmdSendClicked()
 {
-    const QString text = m_edtCmdSend->text().trimmed();
-    if (text.isEmpty())
-        return;
     QString refused;
-    if (m_mode == CMainFrame::ModeProcessor)
-        m_link->SendCmd(text);
-    else if (m_hexMode)
-        m_link->SendHexText(text, &refused);
-    else
-        m_link->SendDecimalText(text, &refused);
+    m_engine->SendConsoleLine(m_edtCmdSend->text(), m_hexMode, &refused);
     // A typo is never sent: the line stays for correcting and the toast names the bad piece.
     if (!refused.isEmpty())
         ShowLucencyMsg(refused, this, 3);
@@ -650,16 +419,12 @@ void CWndMain::SlotCommunSetConfirm()
 
 void CWndMain::SlotBtnSyncClicked()
 {
-    m_canvas->RemoveAllWindows();
-    emit SigCanvasCleared();
-    m_link->SendCmd(PP::WinSync());
+    m_engine->Sync();
 }
 
 void CWndMain::SlotBtnClearScreenClicked()
 {
-    m_canvas->RemoveAllWindows();
-    emit SigCanvasCleared();
-    m_link->SendCmd(PP::Clear());
+    m_engine->ClearScreen();
 }
 
 void CWndMain::SlotBtnOpenScreenClicked()
@@ -708,8 +473,8 @@ QMenu *CWndMain::BuildHelpMenu()
     m_helpMenu = new QMenu(this);
     connect(m_helpMenu, &QMenu::triggered, this, &CWndMain::SlotMenuHelpClick);
     const bool processor = m_mode == CMainFrame::ModeProcessor;
-    for (MainWindowRules::HelpEntry e :
-         MainWindowRules::HelpMenu(processor, m_connected, CMainFrame::Instance()->IsMaintenanceUnlocked())) {
+    for (MainWindowRules::HelpEntry e : MainWindowRules::HelpMenu(
+             processor, IsConnected(), CMainFrame::Instance()->IsMaintenanceUnlocked())) {
         if (e == MainWindowRules::HelpEntry::Separator) {
             m_helpMenu->addSeparator();
             continue;
@@ -739,18 +504,13 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
         if (!askBeforeLoss(tr("Factory data reset returns the processor to its factory settings and "
                               "erases the names of its 16 stored plans. Continue?")))
             break;
-        cfg->ClearProcessorPlanNames();
-        m_link->SendCmd(PP::Reset());
+        m_engine->FactoryReset();
         ShowLucencyMsg(QStringLiteral("等待5秒钟后，设备将自动重新启动，并恢复到出厂配置"), this, 5);
         break;
     case H::ResetRemarks:
         if (!askBeforeLoss(tr("This erases the remark of every signal source. Continue?")))
             break;
-        cfg->ClearRemarks();
-        m_cards.clear();
-        m_processorTree->ClearCards();
-        emit SigCardsCleared();
-        m_link->SendCmd(PP::ReadCard());
+        m_engine->ResetRemarks();
         break;
     case H::AllowMaintenance:
         m_wndAdvancePwd->Fill();

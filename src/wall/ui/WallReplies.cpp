@@ -18,25 +18,33 @@ void markSignals(const CUserTree *tree, CMixCanvas *canvas)
 }
 } // namespace
 
+bool ShowCard(const PP::InputCardRecord &card, CUserTree *tree, CMixCanvas *canvas)
+{
+    const bool added = tree && tree->AddCard(card);
+    if (added && canvas)
+        markSignals(tree, canvas);
+    return added;
+}
+
+bool ShowWindow(const PP::WinSyncRecord &w, CUserTree *tree, CMixCanvas *canvas)
+{
+    const auto src = tree ? tree->FindSource(w.pid) : std::nullopt;
+    if (!src || !canvas)
+        return false;
+    return canvas->AddSyncedWindow(w.window, src->id, src->cardId, w.pid, QString::number(src->inputType),
+                                   w.x, w.y, w.width, w.height);
+}
+
 bool RouteWallReply(const QString &reply, CUserTree *tree, CMixCanvas *canvas)
 {
     switch (PP::Classify(reply)) {
     case PP::ReplyKind::ReadCard:
-        if (const auto card = PP::ParseReadCard(reply)) {
-            const bool added = tree && tree->AddCard(*card);
-            if (added && canvas)
-                markSignals(tree, canvas);
-            return added;
-        }
+        if (const auto card = PP::ParseReadCard(reply))
+            return ShowCard(*card, tree, canvas);
         return false;
     case PP::ReplyKind::WinSync:
-        if (const auto w = PP::ParseWinSync(reply)) {
-            const auto src = tree ? tree->FindSource(w->pid) : std::nullopt;
-            if (src && canvas)
-                return canvas->AddSyncedWindow(w->window, src->id, src->cardId, w->pid,
-                                               QString::number(src->inputType), w->x, w->y, w->width,
-                                               w->height);
-        }
+        if (const auto w = PP::ParseWinSync(reply))
+            return ShowWindow(*w, tree, canvas);
         return false;
     default: return false;
     }

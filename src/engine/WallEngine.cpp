@@ -1,0 +1,164 @@
+#include "engine/WallEngine.h"
+
+#include "base/LogCategories.h"
+#include "config/LocalConfig.h"
+#include "link/CommunProc.h"
+#include "link/ProcessorLinkUp.h"
+
+namespace PP = ProcessorProtocol;
+
+CWallEngine::CWallEngine(CCommunProc *link, QObject *parent)
+    : QObject(parent), m_link(link), m_controller(new CLinkController(link, this))
+{
+    connect(m_link, &CCommunProc::SigRecvRsp, this, &CWallEngine::Dispatch);
+    connect(m_controller, &CLinkController::SigProcessorConfirmed, this, &CWallEngine::onProcessorConfirmed);
+    connect(m_controller, &CLinkController::SigDisconnected, this, [this] {
+        // What the processor told belongs to the link that is gone.
+        if (IsProcessorMode()) {
+            clearCards(Actor::Operator);
+            clearWindows(Actor::Operator);
+        }
+    });
+    connect(m_controller, &CLinkController::SigToast, this, &CWallEngine::SigToast);
+}
+
+CWallEngine::~CWallEngine() = default;
+
+QString CWallEngine::ActorName(Actor actor)
+{
+    switch (actor) {
+    case Actor::Operator: return QStringLiteral("console");
+    case Actor::Timer: return QStringLiteral("timer");
+    case Actor::Device: return QStringLiteral("device");
+    case Actor::Remote: return QStringLiteral("remote");
+    }
+    return QString();
+}
+
+// ---- replies ------------------------------------------------------------------------------------
+
+void CWallEngine::Dispatch(const QString &reply)
+{
+    // A reply whose fields are out of bounds is refused whole and logged; nothing is built or
+    // stored from it.
+    emit SigReply(reply);
+    QString refused;
+    switch (PP::Classify(reply)) {
+    case PP::ReplyKind::ReadCard:
+        if (auto card = PP::ParseReadCard(reply, &refused)) {
+            if (m_cards.size() >= kMaxCards) {
+                refused = tr("The processor reported more than %1 cards; card %2 was ignored")
+                              .arg(QString::number(kMaxCards), card->cardId);
+                break;
+            }
+            m_cards.append(*card);
+            emit SigCardAdded(*card);
+        }
+        break;
+    case PP::ReplyKind::ReadVer: emit SigVersionReply(reply); break;
+    case PP::ReplyKind::ReadConfig:
+        if (auto wall = PP::ParseReadConfig(reply, &refused)) {
+            CLocalConfig *cfg = CLocalConfig::Instance();
+            cfg->SetWallRow(CLocalConfig::WallMain, wall->rows);
+            cfg->SetWallCol(CLocalConfig::WallMain, wall->cols);
+            emit SigWallLayoutChanged(wall->rows, wall->cols, Actor::Device);
+        } else if (!refused.isEmpty()) {
+            emit SigToast(refused, 5, false);
+        }
+        break;
+    case PP::ReplyKind::WinSync:
+        if (auto win = PP::ParseWinSync(reply, &refused)) {
+            // A window the processor reports again takes its new place on top.
+            for (int i = 0; i < m_windows.size(); ++i) {
+                if (m_windows.at(i).window == win->window) {
+                    m_windows.removeAt(i);
+                    break;
+                }
+            }
+            m_windows.append(*win);
+            emit SigWindowSynced(*win);
+        }
+        break;
+    case PP::ReplyKind::Com: m_controller->LinkUp()->SlotReply(reply); break;
+    case PP::ReplyKind::NetworkRead: emit SigNetworkReply(reply); break;
+    case PP::ReplyKind::Unknown: break;
+    default: {
+        const QString text = PP::EdidToast(PP::Classify(reply));
+        emit SigEdidResult(text);
+        emit SigToast(text, 2, false);
+        break;
+    }
+    }
+    if (!refused.isEmpty()) {
+        qCWarning(lcLink).noquote() << refused;
+        emit SigReplyRefused(refused);
+    }
+}
+
+void CWallEngine::onProcessorConfirmed(bool reconnected)
+{
+    // The processor answered: start from its own state. The cards come back with the
+    // "<readcard>" that follows; after a reconnection the windows kept from the lost link give
+    // way to the ones "<win_sync>" reports.
+    clearCards(Actor::Device);
+    if (reconnected)
+        clearWindows(Actor::Device);
+}
+
+void CWallEngine::clearCards(Actor actor)
+{
+    m_cards.clear();
+    emit SigCardsCleared(actor);
+}
+
+void CWallEngine::clearWindows(Actor actor)
+{
+    m_windows.clear();
+    emit SigWindowsCleared(actor);
+}
+
+// ---- operations ---------------------------------------------------------------------------------
+
+void CWallEngine::Sync(Actor actor)
+{
+    clearWindows(actor);
+    m_link->SendCmd(PP::WinSync());
+}
+
+void CWallEngine::ClearScreen(Actor actor)
+{
+    qCInfo(lcUi).noquote() << "clear screen by" << ActorName(actor);
+    clearWindows(actor);
+    m_link->SendCmd(PP::Clear());
+}
+
+void CWallEngine::ResetRemarks(Actor actor)
+{
+    qCInfo(lcUi).noquote() << "signal remarks reset by" << ActorName(actor);
+    CLocalConfig::Instance()->ClearRemarks();
+    clearCards(actor);
+    m_link->SendCmd(PP::ReadCard());
+}
+
+void CWallEngine::RefreshCards(Actor actor)
+{
+    clearCards(actor);
+    m_link->SendCmd(PP::ReadCard());
+}
+
+void CWallEngine::FactoryReset(Actor actor)
+{
+    qCInfo(lcUi).noquote() << "factory data reset by" << ActorName(actor);
+    CLocalConfig::Instance()->ClearProcessorPlanNames();
+    m_link->SendCmd(PP::Reset());
+}
+
+bool CWallEngine::SendConsoleLine(const QString &text, bool hex, QString *refused)
+{
+    const QString line = text.trimmed();
+    if (line.isEmpty())
+        return false;
+    if (IsProcessorMode())
+        return m_link->SendCmd(line);
+    return hex ? m_link->SendHexText(line, refused) : m_link->SendDecimalText(line, refused);
+}
