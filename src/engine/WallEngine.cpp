@@ -136,8 +136,7 @@ void CWallEngine::ResetRemarks(Actor actor)
 {
     qCInfo(lcUi).noquote() << "signal remarks reset by" << ActorName(actor);
     CLocalConfig::Instance()->ClearRemarks();
-    clearCards(actor);
-    m_link->SendCmd(PP::ReadCard());
+    RefreshCards(actor);
 }
 
 void CWallEngine::RefreshCards(Actor actor)

@@ -146,6 +146,16 @@ private slots:
         QCOMPARE(windows->actions().size(), 1);
         QVERIFY(windows->actions().first()->text().startsWith(QStringLiteral("编号:3\t")));
 
+        // A new window size asks the processor for its windows again, once for a resize storm.
+        const int syncs = int(recordedCommands(record).count(QStringLiteral("<win_sync>")));
+        for (int step = 1; step <= 5; ++step)
+            m_main->resize(m_main->size() + QSize(8, 6));
+        QTRY_COMPARE_WITH_TIMEOUT(int(recordedCommands(record).count(QStringLiteral("<win_sync>"))),
+                                  syncs + 1, 3000);
+        QTest::qWait(300);
+        QCOMPARE(int(recordedCommands(record).count(QStringLiteral("<win_sync>"))), syncs + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->Canvas()->ItemOf(3) != nullptr, 5000);
+
         // The simulator going away shows at once.
         sim.process().kill();
         QTRY_VERIFY_WITH_TIMEOUT(!m_main->IsConnected(), 5000);
