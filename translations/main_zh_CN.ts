@@ -3,6 +3,7 @@
 <TS version="2.1" language="zh_CN">
 <context>
     <name>CWndMain</name>
+    <message><source>Please connect the device first！</source><translation>请先连接设备！</translation></message>
     <message><source>Processor board version</source><translation>处理器板卡版本</translation></message>
     <message><source>Factory data reset</source><translation>恢复出厂设置</translation></message>
     <message><source>Reset signal remarks</source><translation>重置信号备注</translation></message>
@@ -173,8 +174,6 @@ Wndows</source><translation>
     <message><source>Version: V1.3
 Date: %1</source><translation>软件版本：V1.3
 日期：%1</translation></message>
-    <message><source>Please connect the device first！</source><translation>请先连接设备！</translation></message>
-    <message><source>Currently no window！</source><translation>当前无窗口！</translation></message>
 </context>
 <context>
     <name>CWndAdvancePwd</name>
@@ -183,5 +182,10 @@ Date: %1</source><translation>软件版本：V1.3
     <message><source>Confirm</source><translation>确认</translation></message>
     <message><source>Cancel</source><translation>关闭</translation></message>
     <message><source>wrong password</source><translation>密码错误</translation></message>
+</context>
+<context>
+    <name>CWallController</name>
+    <message><source>Please connect the device first！</source><translation>请先连接设备！</translation></message>
+    <message><source>Currently no window！</source><translation>当前无窗口！</translation></message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/ProcessorLinkUp.h"
+#include "wall/GridModel.h"
 
 namespace PP = ProcessorProtocol;
 
@@ -143,6 +144,27 @@ void CWallEngine::RefreshCards(Actor actor)
 {
     clearCards(actor);
     m_link->SendCmd(PP::ReadCard());
+}
+
+QString CWallEngine::SwitchSignal(const QString &window, const QString &pid, Actor actor)
+{
+    const PP::Built cmd = PP::Switch(window, pid);
+    if (!cmd.ok())
+        return cmd.error;
+    qCInfo(lcUi).noquote() << "window" << window << "shows source" << pid << "by" << ActorName(actor);
+    m_link->SendCmd(cmd.text);
+    return QString();
+}
+
+void CWallEngine::SetupProcessorWall(Actor actor)
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    qCInfo(lcUi).noquote() << "processor wall set up by" << ActorName(actor);
+    clearWindows(actor);
+    for (const QString &cmd :
+         Grid::ProcessorWallCommands(cfg->GetWallCol(CLocalConfig::WallMain),
+                                     cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetResolution()))
+        m_link->SendCmd(cmd);
 }
 
 void CWallEngine::FactoryReset(Actor actor)

@@ -51,6 +51,8 @@ public:
     void Dispatch(const QString &reply);
 
     // ---- operations (processor mode) ----
+    // Forgets the windows (a plan recall replaces them; the sync that follows brings them back).
+    void ForgetWindows(Actor actor = Actor::Operator) { clearWindows(actor); }
     // Forgets the windows and asks the processor for them again.
     void Sync(Actor actor = Actor::Operator);
     // Closes every window on the wall.
@@ -59,6 +61,11 @@ public:
     void ResetRemarks(Actor actor = Actor::Operator);
     // Empties the card list and reads the cards again (the tree's refresh).
     void RefreshCards(Actor actor = Actor::Operator);
+    // Shows another source in a window; the reason when the command cannot be built.
+    QString SwitchSignal(const QString &window, const QString &pid, Actor actor = Actor::Operator);
+    // The main wall's rows, columns and resolution from the settings go to the processor
+    // ("<clear>", "<m_set,...>", "<res_set,...>"); its windows are gone with it.
+    void SetupProcessorWall(Actor actor = Actor::Operator);
     // Returns the processor to its factory settings; its 16 plan names are gone with it.
     void FactoryReset(Actor actor = Actor::Operator);
     // The command line: processor text as typed, or hex / decimal bytes in the other modes.

@@ -13,6 +13,7 @@
 
 class CCommunProc;
 class CWallEngine;
+class CWallController;
 class CEdidController;
 class CLinkSupervisor;
 class CTrafficLog;
@@ -97,8 +98,10 @@ public:
     CMixGrid *Grid(int wall) const { return m_grids[wall]; }
     CUserTree *MatrixTree() const { return m_matrixTree; }
     CUserTree *ProcessorTree() const { return m_processorTree; }
-    CWndMixSet *MixSetDialog() const { return m_wndMixSet; }
-    CWndMatrixSet *MatrixSetDialog() const { return m_wndMatrixSet; }
+    CWndMixSet *MixSetDialog() const;
+    CWndMatrixSet *MatrixSetDialog() const;
+    // The wall pictures, source trees and their dialogs.
+    CWallController *Wall() const { return m_wall; }
     // The window menu as it would pop up now; null (and the toast) with no window.
     QMenu *BuildWindowMenu();
     // The help menu as it would pop up now (rebuilt at every click).
@@ -150,17 +153,6 @@ public slots:
     void SlotBtnMatrixClicked();
     void SlotBtnWndSelectClicked();
     void SlotConfigMainScreen(const QString &uri);
-    void SlotConfigLeftScreen(const QString &uri);
-    void SlotConfigRightScreen(const QString &uri);
-    void SlotConfigSingleMainScreen(const QString &uri);
-    void SlotConfigRemark(const QString &uri);
-    void SlotRemarkConfirm(const QString &uri, const QString &remark);
-    void SlotWndSwitchSignal(int window, int pid);
-    void SlotSignalSwitchConfirm();
-    void SlotMixSetConfirm();
-    void SlotMatrixSetConfirm();
-    void SlotMenuSelectWndClick(QAction *action);
-    void SlotWndFrameSetClose();
     void SlotShowClockSet();
     void SlotAdvancePwdConfirm();
     void SlotCommunSetConfirm();
@@ -204,16 +196,7 @@ private:
     // ---- end of Plans ----
 
 signals:
-    // Routes of the reply dispatcher and the link for the wall picture, the source tree and
-    // the dialogs that take replies.
     void SigLinkStateChanged(bool connected);
-    void SigCardReceived(const ProcessorProtocol::InputCardRecord &card);
-    void SigCardsCleared();
-    void SigCanvasCleared();
-    void SigWallLayoutChanged();
-    void SigWindowSynced(const ProcessorProtocol::WinSyncRecord &window);
-    void SigVersionReply(const QString &reply);
-    void SigNetworkReply(const QString &reply);
     void SigShowBoardVersion();
     // A supported screen-maintenance button was pressed.
     void SigScreenMaintenance(MainWindowRules::Control button);
@@ -266,9 +249,7 @@ private:
     void setWallEnabled(bool on);
     void buildWall();
     void applyModeToWall();
-    bool requireConnected();
     void relayoutCanvas();
-    void fillMatrixTree();
 
     // Link supervision (WndMainLink.cpp).
     void buildLinkSupervision();
@@ -298,17 +279,11 @@ private:
     CWndCommunSet *m_wndCommunSet = nullptr;
     CWndAdvancePwd *m_wndAdvancePwd = nullptr;
     CScreenController *m_screens = nullptr; // screen maintenance
-    CWndMixSet *m_wndMixSet = nullptr;
-    CWndMatrixSet *m_wndMatrixSet = nullptr;
-    CWndFrameSet *m_wndFrameSet = nullptr;
-    CWndSetRemark *m_wndSetRemark = nullptr;
-    CWndSignalSwitch *m_wndSignalSwitch = nullptr;
+    CWallController *m_wall = nullptr;
     CUserTree *m_matrixTree = nullptr;
     CUserTree *m_processorTree = nullptr;
     CMixCanvas *m_canvas = nullptr;
-    QWidget *m_gridPage = nullptr;
     CMixGrid *m_grids[3] = {nullptr, nullptr, nullptr};
-    QMenu *m_windowMenu = nullptr;
     bool m_hexMode = true;
     bool m_languageSwitched = false;
 
@@ -334,5 +309,4 @@ public:
 private:
     void retranslateLook();
     CWndUserManage *m_wndUserManage = nullptr;
-    CWallFrame *m_canvasFrame = nullptr;
 };

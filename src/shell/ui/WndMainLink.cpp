@@ -45,35 +45,10 @@ void CWndMain::buildLinkSupervision()
 
 void CWndMain::buildEngineViews()
 {
-    // The engine's state drawn: the processor's cards in the tree, its windows on the canvas,
-    // the wall's size on the picture.
+    // The console pane shows every reply and every refusal; the wall controller draws the rest.
     connect(m_engine, &CWallEngine::SigReply, this, [this](const QString &reply) {
         m_edtCmdLog->appendPlainText(QStringLiteral("recv:%1").arg(reply));
     });
-    connect(m_engine, &CWallEngine::SigCardAdded, this,
-            [this](const ProcessorProtocol::InputCardRecord &card) {
-                ShowCard(card, m_processorTree, m_canvas);
-                emit SigCardReceived(card);
-            });
-    connect(m_engine, &CWallEngine::SigCardsCleared, this, [this] {
-        m_processorTree->ClearCards();
-        emit SigCardsCleared();
-    });
-    connect(m_engine, &CWallEngine::SigWindowSynced, this,
-            [this](const ProcessorProtocol::WinSyncRecord &window) {
-                ShowWindow(window, m_processorTree, m_canvas);
-                emit SigWindowSynced(window);
-            });
-    connect(m_engine, &CWallEngine::SigWindowsCleared, this, [this] {
-        m_canvas->RemoveAllWindows();
-        emit SigCanvasCleared();
-    });
-    connect(m_engine, &CWallEngine::SigWallLayoutChanged, this, [this] {
-        relayoutCanvas();
-        emit SigWallLayoutChanged();
-    });
-    connect(m_engine, &CWallEngine::SigVersionReply, this, &CWndMain::SigVersionReply);
-    connect(m_engine, &CWallEngine::SigNetworkReply, this, &CWndMain::SigNetworkReply);
     connect(m_engine, &CWallEngine::SigReplyRefused, m_edtCmdLog, &QPlainTextEdit::appendPlainText);
     connect(m_engine, &CWallEngine::SigToast, this, &CWndMain::showToast);
 }

@@ -1,6 +1,8 @@
 // The main window's processor maintenance, EDID actions, command test and control panel.
 #include "shell/ui/WndMain.h"
 
+#include "engine/WallEngine.h"
+
 #include "autotest/ui/WndAutoTest.h"
 #include "config/LocalConfig.h"
 #include "iot/ui/WndIot.h"
@@ -21,8 +23,9 @@ void CWndMain::buildMaintenance()
     m_wndCardVersion = new CWndCardVersion(m_link);
     m_wndProcessorFrameEffect = new CWndProcessorFrameEffect(m_link);
     m_wndAutoTest = new CWndAutoTest(m_link);
-    connect(this, &CWndMain::SigNetworkReply, m_wndUnderMachineSet, &CWndUnderMachineSet::TakeNetworkReply);
-    connect(this, &CWndMain::SigVersionReply, m_wndCardVersion, &CWndCardVersion::TakeVersionReply);
+    connect(m_engine, &CWallEngine::SigNetworkReply, m_wndUnderMachineSet,
+            &CWndUnderMachineSet::TakeNetworkReply);
+    connect(m_engine, &CWallEngine::SigVersionReply, m_wndCardVersion, &CWndCardVersion::TakeVersionReply);
     connect(this, &CWndMain::SigShowBoardVersion, m_wndCardVersion, &CWndCardVersion::Open);
     connect(m_buttons[Control::UnderMachine], &QPushButton::clicked, this,
             &CWndMain::SlotBtnUnderMachineClicked);

@@ -1,6 +1,8 @@
 // The main window's plan buttons: recall menu, save and delete dialog, polling dialog.
 #include "shell/ui/WndMain.h"
 
+#include "engine/WallEngine.h"
+
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/ProcessorProtocol.h"
@@ -72,10 +74,7 @@ void CWndMain::SlotBtnYuAnClicked()
 void CWndMain::SlotMenuYuanClick(QAction *pAc)
 {
     const int slot = pAc->data().toInt();
-    const CPlanCore::Result r = m_planCore->Recall(m_mode, slot, [this] {
-        m_canvas->RemoveAllWindows();
-        emit SigCanvasCleared();
-    });
+    const CPlanCore::Result r = m_planCore->Recall(m_mode, slot, [this] { m_engine->ForgetWindows(); });
     reportPlanResult(slot, static_cast<int>(r.outcome), r.detail);
 }
 
@@ -149,7 +148,5 @@ void CWndMain::afterPolling()
     if (m_mode != CMainFrame::ModeProcessor)
         return;
     // The processor's wall is whatever the loop left: read it back.
-    m_canvas->RemoveAllWindows();
-    emit SigCanvasCleared();
-    m_link->SendCmd(ProcessorProtocol::WinSync());
+    m_engine->Sync();
 }

@@ -3,6 +3,7 @@
 
 #include "config/LocalConfig.h"
 #include "engine/WallEngine.h"
+#include "wall/ui/WallController.h"
 #include "link/CommunProc.h"
 #include "link/LinkSupervisor.h"
 #include "link/ProcessorLinkUp.h"
@@ -361,8 +362,6 @@ void CWndMain::onLost()
 
 void CWndMain::onProcessorConfirmed(bool reconnected)
 {
-    relayoutCanvas();
-    emit SigWallLayoutChanged();
     if (reconnected)
         setLinkDownLook(false);
 }
@@ -451,11 +450,8 @@ void CWndMain::screenMaintenanceClicked(Control c)
             5);
         return;
     }
-    if (c == Control::FrameSetScreens) {
-        m_grids[0]->SetConfigureMode(true);
-        m_wndFrameSet->show();
-        m_wndFrameSet->raise();
-    }
+    if (c == Control::FrameSetScreens)
+        m_wall->OpenFrameSet();
     emit SigScreenMaintenance(c);
 }
 
@@ -555,7 +551,6 @@ void CWndMain::resizeEvent(QResizeEvent *event)
     CMovableWidget::resizeEvent(event);
     if (m_mode == CMainFrame::ModeProcessor) {
         relayoutCanvas();
-        emit SigWallLayoutChanged();
         m_resizeSyncTimer->start();
     }
 }
