@@ -73,6 +73,8 @@ void CLinkController::SetMode(Mode mode)
 
 QString CLinkController::Endpoint() const
 {
+    if (!m_attachedEndpoint.isEmpty())
+        return m_attachedEndpoint;
     CLocalConfig *cfg = CLocalConfig::Instance();
     if (m_transport == Transport::Tcp)
         return QStringLiteral("%1:%2").arg(cfg->GetNetIP(), QString::number(cfg->GetNetPort()));
@@ -150,9 +152,21 @@ void CLinkController::logState()
 
 // ---- connecting -------------------------------------------------------------------------------
 
+void CLinkController::AttachOpenTransport(Transport transport, const QString &endpoint)
+{
+    m_transport = transport;
+    m_attachedEndpoint = endpoint;
+    m_supervisor->SetAutoReconnect(false);
+    m_supervisor->Start();
+    setEvent(transport == Transport::Tcp ? QStringLiteral("网络状态: [TCP]已连接")
+                                         : QStringLiteral("串口状态: [%1]已连接").arg(endpoint));
+    enterConnected();
+}
+
 void CLinkController::Connect()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
+    m_attachedEndpoint.clear();
     m_transport = cfg->GetSerialOpen() != 1 ? Transport::Tcp : Transport::Serial;
     m_supervisor->SetAutoReconnect(cfg->GetAutoReconnect() == 1);
     m_lastRefused = false;

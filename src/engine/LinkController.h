@@ -65,6 +65,13 @@ public slots:
     void Connect();
     // The operator disconnected: no more attempts.
     void Disconnect();
+
+public:
+    // A tool that opened the transport itself (wallctl, to a device named on its command line)
+    // hands it over: the link counts as connected from now on, with no automatic reconnection,
+    // and in processor mode the link-up test starts.
+    void AttachOpenTransport(Transport transport, const QString &endpoint);
+public slots:
     // The view's toast for a processor test time-out; also drops a connected link.
     void ProcessorTestTimedOut();
     // A line error reported by the link (0: the port reads again).
@@ -128,4 +135,6 @@ private:
     bool m_statusFromState = false;
     QString m_dropWarning;
     QString m_loggedState;
+    // The endpoint a tool attached, instead of the settings' one.
+    QString m_attachedEndpoint;
 };

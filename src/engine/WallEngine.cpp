@@ -59,9 +59,12 @@ void CWallEngine::Dispatch(const QString &reply)
     case PP::ReplyKind::ReadVer: emit SigVersionReply(reply); break;
     case PP::ReplyKind::ReadConfig:
         if (auto wall = PP::ParseReadConfig(reply, &refused)) {
-            CLocalConfig *cfg = CLocalConfig::Instance();
-            cfg->SetWallRow(CLocalConfig::WallMain, wall->rows);
-            cfg->SetWallCol(CLocalConfig::WallMain, wall->cols);
+            m_reportedWall = *wall;
+            if (m_storeWallConfig) {
+                CLocalConfig *cfg = CLocalConfig::Instance();
+                cfg->SetWallRow(CLocalConfig::WallMain, wall->rows);
+                cfg->SetWallCol(CLocalConfig::WallMain, wall->cols);
+            }
             emit SigWallLayoutChanged(wall->rows, wall->cols, Actor::Device);
         } else if (!refused.isEmpty()) {
             emit SigToast(refused, 5, false);
@@ -102,6 +105,7 @@ void CWallEngine::onProcessorConfirmed(bool reconnected)
     // "<readcard>" that follows; after a reconnection the windows kept from the lost link give
     // way to the ones "<win_sync>" reports.
     clearCards(Actor::Device);
+    m_reportedWall.reset();
     if (reconnected)
         clearWindows(Actor::Device);
 }

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class CCommunProc;
 
 // The wall's behaviour for one data folder, with no window: the link (through its
@@ -40,11 +42,17 @@ public:
     bool IsProcessorMode() const { return m_controller->IsProcessorMode(); }
     bool IsConnected() const { return m_controller->IsConnected(); }
 
+    // Whether the processor's rows and columns are stored in the settings as they come (the
+    // console's way); a diagnostic tool only reads them.
+    void SetStoreWallConfig(bool on) { m_storeWallConfig = on; }
+
     // ---- state ----
     // The processor's input cards in the order reported since the last link-up or re-read.
     QList<ProcessorProtocol::InputCardRecord> Cards() const { return m_cards; }
     // The processor's windows as its last window sync reported them, bottom layer first.
     QList<ProcessorProtocol::WinSyncRecord> Windows() const { return m_windows; }
+    // The wall size the processor reported last, if it did since the link came up.
+    std::optional<ProcessorProtocol::WallConfig> ReportedWall() const { return m_reportedWall; }
 
     // ---- replies ----
     // Every framed reply of the link passes here (connected to the link at construction).
@@ -103,4 +111,6 @@ private:
     CLinkController *m_controller;
     QList<ProcessorProtocol::InputCardRecord> m_cards;
     QList<ProcessorProtocol::WinSyncRecord> m_windows;
+    std::optional<ProcessorProtocol::WallConfig> m_reportedWall;
+    bool m_storeWallConfig = true;
 };

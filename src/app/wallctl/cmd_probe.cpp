@@ -2,6 +2,7 @@
 #include "LinkArgs.h"
 
 #include "config/LocalConfig.h"
+#include "engine/WallEngine.h"
 #include "link/CommunProc.h"
 #include "link/LinkOpen.h"
 #include "link/ProcessorLinkUp.h"
@@ -35,11 +36,14 @@ int runProbe(const QStringList &argsIn)
     if (!error.isEmpty())
         return Fail(kName, error);
 
-    CProcessorLinkUp linkUp(link);
-    QList<ProcessorProtocol::InputCardRecord> cards;
-    QList<ProcessorProtocol::WinSyncRecord> windows;
-    std::optional<ProcessorProtocol::WallConfig> wall;
+    // The console's own engine runs the link test and reads the answers; the probe only
+    // reads what the processor says, it stores nothing.
+    CWallEngine engine(link);
+    engine.SetStoreWallConfig(false);
+    engine.SetMode(CLinkController::Mode::Processor);
+    CLinkController *control = engine.Controller();
     bool timedOut = false;
+    bool confirmed = false;
 
     // The answers come in any order; listening stops once the line has been quiet for the
     // listen time after the queries went out.
@@ -47,58 +51,35 @@ int runProbe(const QStringList &argsIn)
     quiet.setSingleShot(true);
     quiet.setInterval(static_cast<int>(listen * 1000));
     QObject::connect(&quiet, &QTimer::timeout, qApp, &QCoreApplication::quit);
-
-    QObject::connect(link, &CCommunProc::SigRecvRsp, &linkUp, [&](const QString &reply) {
+    QObject::connect(&engine, &CWallEngine::SigReply, &engine, [&](const QString &reply) {
         Out(QStringLiteral("recv:%1").arg(reply));
-        using ProcessorProtocol::ReplyKind;
-        switch (ProcessorProtocol::Classify(reply)) {
-        case ReplyKind::ReadCard:
-            if (auto card = ProcessorProtocol::ParseReadCard(reply))
-                cards.append(*card);
-            break;
-        case ReplyKind::ReadConfig:
-            if (auto config = ProcessorProtocol::ParseReadConfig(reply))
-                wall = *config;
-            break;
-        case ReplyKind::WinSync:
-            if (auto w = ProcessorProtocol::ParseWinSync(reply))
-                windows.append(*w);
-            break;
-        default: break;
-        }
-        linkUp.SlotReply(reply);
-        if (linkUp.GetState() == CProcessorLinkUp::State::Confirmed)
+        if (confirmed)
             quiet.start();
     });
-    QObject::connect(&linkUp, &CProcessorLinkUp::SigLinkConfirmed, &linkUp, [&] {
-        cards.clear();
-        windows.clear();
-        wall.reset();
+    QObject::connect(control, &CLinkController::SigProcessorConfirmed, &engine, [&] {
+        confirmed = true;
+        quiet.start();
     });
-    QObject::connect(&linkUp, &CProcessorLinkUp::SigTimeout, &linkUp, [&] {
-        timedOut = true;
-        QCoreApplication::quit();
-    });
-    QObject::connect(link, &CCommunProc::SigTcpDisConnect, &linkUp, [&] {
-        linkUp.SlotTransportDown();
-        QCoreApplication::quit();
-    });
-    QObject::connect(link, &CCommunProc::SigComErr, &linkUp, [&](int code) {
-        if (code == 0)
-            return;
-        Err(QStringLiteral("wallctl probe: serial line error %1").arg(code));
-        linkUp.SlotTransportDown();
-        QCoreApplication::quit();
+    QObject::connect(control->LinkUp(), &CProcessorLinkUp::SigTimeout, &engine, [&] { timedOut = true; });
+    QObject::connect(control, &CLinkController::SigDisconnected, qApp, &QCoreApplication::quit);
+    QObject::connect(link, &CCommunProc::SigComErr, &engine, [&](int code) {
+        if (code != 0)
+            Err(QStringLiteral("wallctl probe: serial line error %1").arg(code));
     });
 
-    linkUp.SlotTransportUp();
+    control->AttachOpenTransport(target.serial ? CLinkController::Transport::Serial
+                                               : CLinkController::Transport::Tcp,
+                                 target.Describe());
     QCoreApplication::exec();
 
-    const bool confirmed = linkUp.GetState() == CProcessorLinkUp::State::Confirmed;
-    if (target.serial)
-        link->CloseSerial();
-    else
-        link->DisconnectTcp();
+    confirmed = confirmed && engine.IsConnected();
+    const QList<ProcessorProtocol::InputCardRecord> cards = engine.Cards();
+    const QList<ProcessorProtocol::WinSyncRecord> windows = engine.Windows();
+    const std::optional<ProcessorProtocol::WallConfig> wall = engine.ReportedWall();
+    if (engine.IsConnected()) {
+        QObject::disconnect(control, nullptr, qApp, nullptr);
+        control->Disconnect();
+    }
     // The console's toast exists in Chinese only; the command line follows the user's locale.
     if (timedOut)
         return Fail(kName, ChineseLocale()
