@@ -19,6 +19,7 @@
     <message><source>the processor did not answer</source><translation>处理器无应答</translation></message>
     <message><source>serial line error %1: %2</source><translation>串口错误%1：%2</translation></message>
     <message numerus="yes"><source>%n commands not sent: not connected</source><translation><numerusform>%n 条命令未发送：未连接</numerusform></translation></message>
+    <message numerus="yes"><source>%n commands sent since the processor last answered may not have been carried out</source><translation><numerusform>处理器最后一次应答之后发送的 %n 条命令可能未被执行</numerusform></translation></message>
     <message><source>the serial line settings are not valid</source><translation>串口参数无效</translation></message>
     <message><source>Cannot open %1</source><translation>%1打开失败</translation></message>
     <message><source>Connection to %1 refused, please check the configuration</source><translation>网络连接[%1]被拒绝，请检查配置</translation></message>

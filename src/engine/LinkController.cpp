@@ -12,6 +12,8 @@
 #include <QAbstractSocket>
 #include <QTimer>
 
+#include <climits>
+
 CLinkController::CLinkController(CCommunProc *link, QObject *parent)
     : QObject(parent), m_link(link), m_supervisor(new CLinkSupervisor(this)),
       m_linkUp(new CProcessorLinkUp(link, this)), m_tcpConnectTimer(new QTimer(this)),
@@ -37,8 +39,25 @@ CLinkController::CLinkController(CCommunProc *link, QObject *parent)
 
     connect(m_linkUp, &CProcessorLinkUp::SigTimeout, this, &CLinkController::ProcessorTestTimedOut);
     connect(m_linkUp, &CProcessorLinkUp::SigLinkConfirmed, this, &CLinkController::onConfirmed);
-    connect(m_linkUp, &CProcessorLinkUp::SigProbeLost, this,
-            [this] { dropLink(tr("no answer to the idle query")); });
+    connect(m_link, &CCommunProc::SigBytesIn, this,
+            [this] { m_itemsAtLastReceive = m_link->CompletedItems(); });
+    connect(m_linkUp, &CProcessorLinkUp::SigProbeLost, this, [this] {
+        // What went out after the processor last spoke may never have been acted on: say how
+        // much, rather than let it vanish (the idle query itself is not counted).
+        const quint64 sent = m_link->CompletedItems() - m_itemsAtLastReceive;
+        if (sent > 1) {
+            const int unanswered = int(qMin<quint64>(sent - 1, INT_MAX));
+            const QString text =
+                tr("%n commands sent since the processor last answered may not have been carried out",
+                   nullptr, unanswered);
+            qCWarning(lcLink).noquote()
+                << "link:" << unanswered
+                << "commands sent since the processor last answered may not have been carried out";
+            emit SigLogLine(text);
+            m_dropWarning = text;
+        }
+        dropLink(tr("no answer to the idle query"));
+    });
 
     connect(m_supervisor, &CLinkSupervisor::SigStateChanged, this, [this] {
         using S = CLinkSupervisor::State;

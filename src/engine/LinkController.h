@@ -135,6 +135,8 @@ private:
     bool m_statusFromState = false;
     QString m_dropWarning;
     QString m_loggedState;
+    // Items the link had finished when the processor last sent bytes.
+    quint64 m_itemsAtLastReceive = 0;
     // The endpoint a tool attached, instead of the settings' one.
     QString m_attachedEndpoint;
 };

@@ -118,7 +118,9 @@ void CProcessorLinkUp::onProbeTick()
         }
         return;
     }
-    const qint64 last = m_lastTraffic();
+    // Only the processor's own bytes prove it alive: an operator who keeps sending to a processor
+    // that has hung must not keep the link looking connected.
+    const qint64 last = m_lastReceive();
     if (now - last >= m_idleMs) {
         m_probeSentMs = now;
         m_send(ProcessorProtocol::Com());

@@ -13,8 +13,9 @@ class QTimer;
 // its cards, configuration, resolution and windows, in that order. No answer in time means
 // the link is not usable (the window shows the time-out and disconnects).
 //
-// Once confirmed, a link that carried nothing for the idle time gets the same cheap "<com>"
-// and must show bytes from the processor within the answer time; silence means the link is
+// Once confirmed, a link on which the processor has said nothing for the idle time, however
+// much was sent, gets the same cheap "<com>" and must show bytes from the processor within the
+// answer time; silence means the link is
 // lost (a processor switched off or a cable pulled leaves a TCP socket looking connected).
 // The answer to such a probe only proves the link alive; it does not run the queries again.
 class CProcessorLinkUp : public QObject

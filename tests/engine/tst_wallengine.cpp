@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryFile>
+#include <QTimer>
 #include <QtTest>
 
 namespace PP = ProcessorProtocol;
@@ -212,6 +213,35 @@ private slots:
                  qPrintable(link_lines.join('\n')));
         QVERIFY2(!link_lines.filter(QStringLiteral("not connected")).isEmpty(),
                  qPrintable(link_lines.join('\n')));
+    }
+
+    void hungProcessorIsNoticedWhileTheOperatorSends()
+    {
+        // The processor stops answering after the link-up; the operator keeps sending. Sending is
+        // no sign of life: the idle query goes out anyway and the loss is told, with what was
+        // sent meanwhile.
+        SimProcess sim({QStringLiteral("--tcp"), QStringLiteral("0"), QStringLiteral("--freeze-after"),
+                        QStringLiteral("6")});
+        QVERIFY(sim.port() != 0);
+        cfg()->SetAutoReconnect(0);
+        CCommunProc link;
+        CWallEngine engine(&link);
+        engine.Controller()->LinkUp()->SetIdleProbe(400, 300);
+        QSignalSpy lines(engine.Controller(), &CLinkController::SigLogLine);
+        connectTo(engine, sim.port());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.Cards().size(), 2, 5000);
+        QTimer operatorSends;
+        connect(&operatorSends, &QTimer::timeout, &engine,
+                [&engine] { engine.SendConsoleLine(QStringLiteral("<readver>"), false); });
+        operatorSends.start(50);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.IsConnected(), 3000);
+        operatorSends.stop();
+        QStringList texts;
+        for (const QList<QVariant> &l : lines)
+            texts << l.at(0).toString();
+        QVERIFY2(!texts.filter(QStringLiteral("may not have been carried out")).isEmpty(),
+                 qPrintable(texts.join('\n')));
+        QVERIFY(engine.Controller()->Supervisor()->Reason().contains(QLatin1String("idle query")));
     }
 
     void lostLinkReconnectsAndIsLogged()

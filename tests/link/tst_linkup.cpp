@@ -124,21 +124,27 @@ private slots:
     void idleProbe_data()
     {
         QTest::addColumn<bool>("answered");
-        QTest::newRow("answered") << true;
-        QTest::newRow("silent") << false;
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("answered") << true << false;
+        QTest::newRow("silent") << false << false;
+        // The operator keeps sending to a processor that has hung: sending is no sign of life.
+        QTest::newRow("silent while the operator sends") << false << true;
     }
     void idleProbe()
     {
         QFETCH(bool, answered);
+        QFETCH(bool, busy);
         QStringList sent;
         qint64 lastRx = CCommunProc::NowMs();
         qint64 lastTx = lastRx;
+        qint64 probeAt = 0;
         CProcessorLinkUp up([&](const QString &cmd) {
             sent << cmd;
             lastTx = CCommunProc::NowMs();
+            if (cmd == QLatin1String("<com>"))
+                probeAt = lastTx;
             return true;
         });
-        const qint64 &probeAt = lastTx;
         QCOMPARE(up.IdleProbeMs(), 10000);
         QCOMPARE(up.ProbeAnswerMs(), 2000);
         up.SetTrafficClocks([&] { return lastRx; }, [&] { return qMax(lastRx, lastTx); });
@@ -147,6 +153,10 @@ private slots:
         up.SlotTransportUp();
         up.SlotReply(QStringLiteral("<com,1>"));
         lastRx = CCommunProc::NowMs();
+        QTimer operatorSends;
+        connect(&operatorSends, &QTimer::timeout, [&] { lastTx = CCommunProc::NowMs(); });
+        if (busy)
+            operatorSends.start(20);
         const qint64 quietFrom = CCommunProc::NowMs();
         QCOMPARE(sent.size(), 5);
         QTRY_COMPARE_WITH_TIMEOUT(sent.size(), 6, 2000);
