@@ -143,6 +143,14 @@ void CScheduler::Poll()
     arm();
 }
 
+qint64 CScheduler::NextLookSteadyMs() const
+{
+    if (!m_precise.isActive())
+        return -1;
+    // The coarse timer keeps its own phase: its next look is within one interval of the arming.
+    return m_armedAtSteadyMs + (m_coarse.isActive() ? qMin<qint64>(m_armedMs, kCoarseMs) : m_armedMs);
+}
+
 void CScheduler::arm()
 {
     if (m_events.isEmpty()) {
@@ -159,6 +167,7 @@ void CScheduler::arm()
         anyWall = anyWall || e.wall;
     }
     m_armedMs = qMin(left, kMaxArmMs);
+    m_armedAtSteadyMs = steady;
     m_precise.start(int(m_armedMs));
     if (anyWall && !m_coarse.isActive())
         m_coarse.start();

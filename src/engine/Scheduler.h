@@ -66,6 +66,10 @@ public:
     // What the precise timer was last armed for (ms): the time left to the next event, -1 when
     // nothing is pending.
     qint64 ArmedMs() const { return m_precise.isActive() ? m_armedMs : -1; }
+    // The steady time by which the scheduler will have looked at the clock again by itself:
+    // the precise wake-up, or sooner the once-a-second look while a wall-clock event waits;
+    // -1 when nothing is pending.
+    qint64 NextLookSteadyMs() const;
 
     // A wall-clock step larger than this, seen between two looks, is written to the log.
     static constexpr qint64 kStepLogMs = 1000;
@@ -96,6 +100,7 @@ private:
     qint64 m_lastOffsetMs = 0; // wall minus steady at the last look
     bool m_haveOffset = false;
     qint64 m_armedMs = -1;
+    qint64 m_armedAtSteadyMs = 0;
     QTimer m_precise;
     QTimer m_coarse;
 };

@@ -23,18 +23,20 @@ QDateTime at(const QString &text)
     return QDateTime(t.date(), t.time(), berlin());
 }
 
-// Runs the clock forward for ms of steady time, waking the scheduler as its timers would.
-void runFor(CManualClock &clock, CScheduler &sched, qint64 ms)
+// Lets ms of steady time pass, looking at the clock whenever the scheduler's own timers would
+// at the latest (lagMs later still: a busy event loop). Nothing else looks, so a step of the
+// wall clock is noticed only as the running program would notice it.
+void runFor(CManualClock &clock, CScheduler &sched, qint64 ms, qint64 lagMs = 0)
 {
-    sched.Poll();
-    for (qint64 left = ms; left > 0;) {
-        qint64 step = qMin<qint64>(left, CScheduler::kCoarseMs);
-        if (sched.ArmedMs() >= 0)
-            step = qMin(step, qMax<qint64>(1, sched.ArmedMs()));
-        clock.Advance(step);
-        left -= step;
+    const qint64 end = clock.MonotonicMs() + ms;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        const qint64 look = sched.NextLookSteadyMs();
+        if (look < 0 || look + lagMs > end)
+            break;
+        clock.Advance(qMax<qint64>(0, look + lagMs - clock.MonotonicMs()));
         sched.Poll();
     }
+    clock.Advance(end - clock.MonotonicMs());
 }
 
 // A week with one active slot.
@@ -148,7 +150,7 @@ private slots:
             << 3 << "08:00:00"
             << "08:01:00"
             << "2026-12-16T07:59:00" << QStringList {"run 30", "step 600", "run 60"}
-            << QStringList {"2026-12-16T08:09:30+01:00 on 570000", "2026-12-16T08:09:30+01:00 off 510000"};
+            << QStringList {"2026-12-16T08:09:31+01:00 on 571000", "2026-12-16T08:09:31+01:00 off 511000"};
         QTest::newRow("step back after the time does not fire it again")
             << 3 << "08:00:00"
             << "18:00:00"
@@ -218,6 +220,8 @@ private slots:
         QTest::addColumn<QStringList>("moves");
         QTest::addColumn<QList<qint64>>("lates"); // one per firing
         QTest::newRow("every 3 s for 10 s") << QStringList {"run 10000"} << QList<qint64> {0, 0, 0};
+        QTest::newRow("each wake-up 400 ms late: the lateness does not add up")
+            << QStringList {"lag 10000 400"} << QList<qint64> {400, 400, 400};
         QTest::newRow("wall clock steps back and forward")
             << QStringList {"run 2000", "step -3600", "run 2000", "step 7200", "run 6000"}
             << QList<qint64> {0, 0, 0};
@@ -237,6 +241,8 @@ private slots:
             const qint64 n = move.section(QLatin1Char(' '), 1).toLongLong();
             if (move.startsWith(QLatin1String("run")))
                 runFor(clock, sched, n);
+            else if (move.startsWith(QLatin1String("lag")))
+                runFor(clock, sched, n, move.section(QLatin1Char(' '), 2).toLongLong());
             else if (move.startsWith(QLatin1String("stall"))) {
                 clock.Advance(n);
                 sched.Poll();
