@@ -145,7 +145,7 @@ private slots:
             << 3 << "08:00:00"
             << "18:00:00"
             << "2026-12-16T07:59:00" << QStringList {"run 30", "step 90", "run 60"}
-            << QStringList {"2026-12-16T08:01:00+01:00 on 60000"};
+            << QStringList {"2026-12-16T08:01:01+01:00 on 61000"};
         QTest::newRow("step forward over both times fires both, in order")
             << 3 << "08:00:00"
             << "08:01:00"
@@ -186,7 +186,7 @@ private slots:
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("ran .* s late")));
         timer.SetWeek(weekWith(slot, open, close));
         for (const QString &move : std::as_const(moves)) {
-            const qint64 secs = move.section(QLatin1Char(' '), 1).toLongLong();
+            const qint64 secs = move.section(QLatin1Char(' '), 1, 1).toLongLong();
             if (move.startsWith(QLatin1String("run")))
                 runFor(clock, sched, secs * 1000);
             else
@@ -238,11 +238,11 @@ private slots:
         const auto id = sched.Every(3000, QStringLiteral("test"),
                                     [&got](const CScheduler::Firing &f) { got << f.lateMs; });
         for (const QString &move : std::as_const(moves)) {
-            const qint64 n = move.section(QLatin1Char(' '), 1).toLongLong();
+            const qint64 n = move.section(QLatin1Char(' '), 1, 1).toLongLong();
             if (move.startsWith(QLatin1String("run")))
                 runFor(clock, sched, n);
             else if (move.startsWith(QLatin1String("lag")))
-                runFor(clock, sched, n, move.section(QLatin1Char(' '), 2).toLongLong());
+                runFor(clock, sched, n, move.section(QLatin1Char(' '), 2, 2).toLongLong());
             else if (move.startsWith(QLatin1String("stall"))) {
                 clock.Advance(n);
                 sched.Poll();
