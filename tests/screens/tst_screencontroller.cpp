@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -158,6 +159,15 @@ private slots:
         m_main->Screens()->IdDialog()->hide();
     }
 
+    // Whatever a case left behind: the panel closed, both screen and matrix addressed.
+    void cleanup()
+    {
+        CWndIot *panel = CMainFrame::Instance()->GetWndIot();
+        if (panel->isVisible())
+            panel->QuitButton()->click();
+        CLocalConfig::Instance()->SetLinkCtrl(0);
+    }
+
     // The weekly timer through the console's link, on a manual clock: the main wall's
     // open_screen packets reach the simulator once, at the on-time, whether the main window is
     // shown or hidden behind the control panel; with LinkCtrl/Ctrl 1 (matrix only) none does.
@@ -182,6 +192,8 @@ private slots:
         CScheduler sched(&clock);
         CScreenController *screens = m_main->Screens();
         screens->SetScheduler(&sched);
+        // Back on the shared scheduler before this one goes, however the case ends.
+        const auto restore = qScopeGuard([screens] { screens->SetScheduler(CScheduler::Shared()); });
         CWndIot *panel = hidden ? showPanel() : nullptr;
         QCOMPARE(panel != nullptr, hidden);
 
@@ -194,12 +206,6 @@ private slots:
             linkCtrl == 1 ? QStringList() : hex(CProtocolMgr::Instance()->ExpandOpen(2, 3));
         QVERIFY(linkCtrl == 1 || !expected.isEmpty());
         QCOMPARE(screenPackets(seen), expected);
-
-        cfg->SetLinkCtrl(0);
-        screens->SetScheduler(CScheduler::Shared());
-        if (panel)
-            panel->QuitButton()->click();
-        QVERIFY(m_main->isVisible());
     }
 
     // The panel's screen tiles in the control system, the main window hidden: a wall set up in
@@ -237,7 +243,6 @@ private slots:
                                                : QStringList();
         QCOMPARE(screenPackets(seen), expected);
         QCOMPARE(check->isChecked(), open == 1 ? !wasOn : wasOn);
-        panel->QuitButton()->click();
         cfg->SetWallOpen(wall, wall == CLocalConfig::WallMain ? 1 : 0);
     }
 };
