@@ -1,8 +1,13 @@
 // The scheduler and the weekly screen timer on a manual clock: nothing waits for real time.
 // The clock is moved the way the running program sees it move: the precise timer's wake-up
 // when that comes first, else the once-a-second look, each followed by a look at the clock.
+#include "common/TempDataDir.h"
 #include "engine/Scheduler.h"
 #include "engine/SchedulerTicker.h"
+#include "plans/PlanCore.h"
+#include "plans/PlanNames.h"
+#include "protocols/ProtocolMgr.h"
+#include "protocols/ProtocolSender.h"
 #include "screens/WeeklyTimer.h"
 
 #include <QSignalSpy>
@@ -285,6 +290,50 @@ private slots:
         runFor(clock, sched, 20000);
         QCOMPARE(ticks.count(), 4);
         QCOMPARE(sched.PendingCount(), 0);
+    }
+
+    // Plan polling on the scheduler's ticker: the first plan at once, then one every interval
+    // of steady time, whatever the wall clock does; the countdown is the scheduler's.
+    void planPollingOnTheScheduler()
+    {
+        TempDataDir data;
+        QVERIFY(data.enter());
+        CProtocolMgr *mgr = CProtocolMgr::Instance();
+        mgr->SetScreenFactory(QStringLiteral("TEMB"));
+        mgr->SetScreenExecYuan(QStringLiteral("E5,num"));
+        QStringList sent;
+        CProtocolSender sender(
+            {[&sent](const QByteArray &b, quint32) { sent << QString::fromLatin1(b.toHex()); },
+             [](const QString &) {}},
+            mgr, [] { return 0; }, [](int o) { return o; });
+        CPlanCore::Outlets out;
+        out.sendCmd = [&sent](const QString &c) { sent << c; };
+        out.sender = &sender;
+        out.screenFactory = [mgr] { return mgr->GetScreenFactory(); };
+        CPlanCore core(out);
+        for (int slot : {2, 5})
+            QCOMPARE(Plans::StoreName(Plans::ControlSystem, slot, QStringLiteral("Cam%1").arg(slot)),
+                     Plans::NameError::None);
+
+        CManualClock clock(at(QStringLiteral("2026-12-16T07:59:00")));
+        CScheduler sched(&clock);
+        QStringList shown;
+        {
+            CPlanPolling polling(Plans::ControlSystem, &core, std::make_unique<CSchedulerTicker>(&sched));
+            connect(&polling, &CPlanPolling::SigPlanShown, this,
+                    [&](int slot) { shown << QStringLiteral("%1@%2").arg(slot).arg(clock.MonotonicMs()); });
+            QCOMPARE(polling.Start(3, {2, 5}), CPlanPolling::StartError::None);
+            runFor(clock, sched, 1000);
+            QCOMPARE(polling.MsToNext(), 2000);
+            clock.Set(clock.Now().addSecs(-3600)); // the wall clock is set back an hour
+            runFor(clock, sched, 6500);
+            QCOMPARE(shown, (QStringList {"2@0", "5@3000", "2@6000"}));
+            polling.Stop();
+            runFor(clock, sched, 6000);
+            QCOMPARE(shown.size(), 3);
+        }
+        QCOMPARE(sched.PendingCount(), 0);
+        data.leave();
     }
 
     // Events are independent: cancelling one inside another's action, or adding an overdue one
