@@ -14,6 +14,7 @@
 #include "shell/ui/WndMain.h"
 #include "wall/ui/MixGrid.h"
 
+#include <QApplication>
 #include <QPushButton>
 
 using MainWindowRules::Control;
@@ -71,7 +72,10 @@ void CScreenController::ReloadWeek()
 
 void CScreenController::SlotWeeklySwitch(Clock::Switch what, qint64 /*lateMs*/)
 {
-    GridActions::WallScreenPower(what == Clock::Switch::Open, m_main->Mode(), CLocalConfig::WallMain, m_main);
+    // The confirmation goes where the operator looks: the control panel may hide the main window.
+    QWidget *toastParent = m_main->isVisible() ? m_main : QApplication::activeWindow();
+    GridActions::WallScreenPower(what == Clock::Switch::Open, m_main->Mode(), CLocalConfig::WallMain,
+                                 toastParent ? toastParent : m_main);
 }
 
 void CScreenController::SlotBtnClockScreenClicked()
