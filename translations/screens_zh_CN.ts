@@ -133,6 +133,8 @@
     <message><source>screens on</source><translation>屏幕开机</translation></message>
     <message><source>screens off</source><translation>屏幕关机</translation></message>
     <message><source>Next switching: %1 %2, %3</source><translation>下次开关：%1 %2，%3</translation></message>
+    <message><source>%1: the screens&apos; on and off times must be at least 1 minute apart; nothing was saved</source><translation>%1：开启与关闭屏幕时间至少间隔1分钟，未保存</translation></message>
+    <message><source>, </source><translation>、</translation></message>
 </context>
 <context>
     <name>CWndScreenIDSet</name>

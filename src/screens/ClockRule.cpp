@@ -8,10 +8,7 @@ namespace Clock {
 
 namespace {
 
-// Real seconds between ticks above which a jump of the wall clock is not taken for a change
-// of zone or daylight saving but for a stopped process (a suspended machine): a time passed
-// while asleep is not acted on late.
-constexpr int kJumpTickSecs = 5;
+constexpr qint64 kDayMs = 86400 * 1000;
 
 const Slot *slotFor(const Week &week, const QDate &date)
 {
@@ -24,33 +21,27 @@ QTime timeOf(const Slot &s, Switch what)
     return what == Switch::Open ? s.open() : s.close();
 }
 
-// The instant a switching time of a date takes effect in the zone of `zoneOf`: the time itself,
-// or for a time the clock skips, the instant the clock lands after the jump.
-QDateTime effective(const QDate &date, const QTime &time, const QDateTime &zoneOf)
+qint64 offsetMsAt(const QTimeZone &zone, qint64 utcMs)
 {
-    QDateTime at = zoneOf;
-    at.setDate(date);
-    at.setTime(time);
-    if (at.isValid() && at.time() == time)
-        return at;
-    // Walk towards the time from a few hours before, in minutes and then seconds, and take the
-    // first instant past it.
-    QDateTime probe = zoneOf;
-    probe.setDate(date);
-    probe.setTime(time.hour() >= 4 ? time.addSecs(-4 * 3600) : QTime(0, 0));
-    for (int step : {60, 1}) {
-        for (int i = 0; i < 6 * 3600 / step; ++i) {
-            const QDateTime next = probe.addSecs(step);
-            if (next.date() != date || next.time() > time) {
-                if (step == 1)
-                    return next;
-                break;
-            }
-            probe = next;
-        }
-    }
-    return at;
+    return qint64(zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, Qt::UTC))) * 1000;
 }
+
+// An instant shown in the zone of `like`, so results read as the caller's times do.
+QDateTime inZoneOf(qint64 ms, const QDateTime &like)
+{
+    switch (like.timeSpec()) {
+    case Qt::LocalTime: return QDateTime::fromMSecsSinceEpoch(ms);
+    case Qt::TimeZone: return QDateTime::fromMSecsSinceEpoch(ms, like.timeZone());
+    default: return QDateTime::fromMSecsSinceEpoch(ms, like.timeSpec(), like.offsetFromUtc());
+    }
+}
+
+struct Candidate
+{
+    qint64 ms;
+    QTime time;
+    Switch what;
+};
 
 } // namespace
 
@@ -63,50 +54,26 @@ QTime ParseTime(const QString &text)
     return time;
 }
 
-Rule::Rule(ClockFn clock) : m_clock(std::move(clock))
+QDateTime Effective(const QDate &date, const QTime &time, const QTimeZone &zone)
 {
-    if (!m_clock)
-        m_clock = [] { return QDateTime::currentDateTime(); };
-    for (int i = 0; i < kSlots; ++i)
-        m_week.append(Slot());
-}
-
-QList<Switch> Rule::Tick()
-{
-    const QDateTime now = m_clock();
-    const QDateTime previous = m_lastTick;
-    m_lastTick = now;
-    QList<Switch> out;
-    if (m_fired) {
-        if (qAbs(m_lastFiring.secsTo(now)) < kHoldOffSecs)
-            return out;
-        m_fired = false;
+    // The local reading as if it were UTC; an instant i shows it when i + offset(i) == local.
+    const qint64 local = QDateTime(date, time, Qt::UTC).toMSecsSinceEpoch();
+    const qint64 offsets[] = {offsetMsAt(zone, local - kDayMs), offsetMsAt(zone, local),
+                              offsetMsAt(zone, local + kDayMs)};
+    std::optional<qint64> first;
+    for (qint64 o : offsets) {
+        const qint64 i = local - o;
+        if (i + offsetMsAt(zone, i) == local && (!first || i < *first))
+            first = i;
     }
-    // A record older than a day can no longer matter.
-    m_done.removeIf([&](const Done &d) { return d.date.daysTo(now.date()) > 1; });
-
-    const Slot *slot = slotFor(m_week, now.date());
-    if (!slot || !slot->active)
-        return out;
-    const bool jumped =
-        previous.isValid() && previous.date() == now.date() && qAbs(previous.secsTo(now)) <= kJumpTickSecs;
-    for (Switch what : {Switch::Open, Switch::Close}) {
-        const QTime t = timeOf(*slot, what);
-        if (!t.isValid() || m_done.contains(Done {now.date(), what, t}))
-            continue;
-        bool due = qAbs(now.time().secsTo(t)) <= kWindowSecs;
-        // The wall clock jumped forward over the time between two ticks.
-        if (!due && jumped && previous.time() < t.addSecs(-kWindowSecs) &&
-            now.time() > t.addSecs(kWindowSecs) && previous.time() < now.time())
-            due = true;
-        if (!due)
-            continue;
-        m_fired = true;
-        m_lastFiring = now;
-        m_done.append(Done {now.date(), what, t});
-        out.append(what);
+    if (!first) {
+        // Skipped: the clock jumps from before the time to after it at the transition.
+        const qint64 widest = *std::max_element(std::begin(offsets), std::end(offsets));
+        const QTimeZone::OffsetData jump =
+            zone.nextTransition(QDateTime::fromMSecsSinceEpoch(local - widest - 1, Qt::UTC));
+        first = jump.atUtc.isValid() ? jump.atUtc.toMSecsSinceEpoch() : local - offsets[1];
     }
-    return out;
+    return QDateTime::fromMSecsSinceEpoch(*first, zone);
 }
 
 QList<Event> Events(const Week &week, const QDateTime &from, const QDateTime &until)
@@ -114,49 +81,39 @@ QList<Event> Events(const Week &week, const QDateTime &from, const QDateTime &un
     QList<Event> out;
     if (!from.isValid() || !until.isValid() || until < from)
         return out;
-    // Every stored switching time in the range is a candidate; the rule itself then runs over a
-    // few seconds of ticks around each, so the list holds what the timer would really do.
-    QList<Event> candidates;
-    for (QDate d = from.date().addDays(-1); d <= until.date().addDays(1); d = d.addDays(1)) {
+    const QTimeZone zone = from.timeZone();
+    const qint64 fromMs = from.toMSecsSinceEpoch(), untilMs = until.toMSecsSinceEpoch();
+    const QDate last = inZoneOf(untilMs, from).date().addDays(1);
+    QList<Candidate> found;
+    for (QDate d = from.date().addDays(-1); d <= last; d = d.addDays(1)) {
         const Slot *slot = slotFor(week, d);
         if (!slot || !slot->active)
             continue;
         for (Switch what : {Switch::Open, Switch::Close}) {
             const QTime t = timeOf(*slot, what);
-            if (t.isValid())
-                candidates.append({effective(d, t, from), what});
+            if (!t.isValid())
+                continue;
+            const qint64 ms = Effective(d, t, zone).toMSecsSinceEpoch();
+            if (ms >= fromMs && ms <= untilMs)
+                found.append({ms, t, what});
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Event &a, const Event &b) { return a.at < b.at; });
-    QList<QDateTime> ticks;
-    for (const Event &c : std::as_const(candidates))
-        for (int s = -kWindowSecs - 1; s <= kWindowSecs + 1; ++s)
-            ticks.append(c.at.addSecs(s));
-    std::sort(ticks.begin(), ticks.end());
-    ticks.erase(std::unique(ticks.begin(), ticks.end()), ticks.end());
-
-    QDateTime now;
-    Rule rule([&now] { return now; });
-    rule.SetWeek(week);
-    for (const QDateTime &tick : std::as_const(ticks)) {
-        now = tick;
-        for (Switch what : rule.Tick()) {
-            for (const Event &c : std::as_const(candidates)) {
-                if (c.what == what && qAbs(c.at.secsTo(tick)) <= kWindowSecs + 1) {
-                    if (c.at >= from && c.at <= until)
-                        out.append(c);
-                    break;
-                }
-            }
-        }
-    }
+    // Two times the clock skips land on the same instant: they still fire in the day's order.
+    std::stable_sort(found.begin(), found.end(), [](const Candidate &a, const Candidate &b) {
+        if (a.ms != b.ms)
+            return a.ms < b.ms;
+        if (a.time != b.time)
+            return a.time < b.time;
+        return a.what == Switch::Open && b.what == Switch::Close;
+    });
+    for (const Candidate &c : std::as_const(found))
+        out.append({inZoneOf(c.ms, from), c.what});
     return out;
 }
 
 std::optional<Event> Next(const Week &week, const QDateTime &from)
 {
-    const QList<Event> events = Events(week, from.addSecs(1), from.addDays(8));
+    const QList<Event> events = Events(week, from.addMSecs(1), from.addDays(8));
     if (events.isEmpty())
         return std::nullopt;
     return events.first();
@@ -173,6 +130,18 @@ QList<InvalidTime> InvalidTimes(const Week &week)
             out.append({i + 1, Switch::Open, s.openText});
         if (!s.close().isValid())
             out.append({i + 1, Switch::Close, s.closeText});
+    }
+    return out;
+}
+
+QList<int> TooClose(const Week &week)
+{
+    QList<int> out;
+    for (int i = 0; i < week.size(); ++i) {
+        const Slot &s = week.at(i);
+        const QTime o = s.open(), c = s.close();
+        if (s.active && o.isValid() && c.isValid() && qAbs(o.secsTo(c)) < kMinGapSecs)
+            out.append(i + 1);
     }
     return out;
 }

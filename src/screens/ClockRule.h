@@ -5,21 +5,20 @@
 #include <QString>
 #include <QTime>
 
-#include <functional>
 #include <optional>
 
 // The weekly screen timer: one on-time and one off-time per weekday (slot 1 Monday ... 7
-// Sunday). A switching time fires on the first clock tick within 2 seconds of it, today's slot
-// only, and no two firings come within 10 seconds of each other.
+// Sunday). Each active slot's valid times fire once on their weekday, at their second, by the
+// local wall clock of the zone the caller's times carry. Events() is the one list of what
+// fires: the timer schedules from it and `wallctl clock` prints it.
 //
-// The clock is the local wall clock, whatever zone the ticks carry: after a change of time
-// zone or daylight saving a switching time that the clock jumped over fires at the first tick
-// after the jump, and one that the clock passes twice fires the first time only.
+// A time the clock skips (the spring daylight-saving change) fires once, at the instant of
+// the jump; a time the clock passes twice (autumn) fires the first time only.
 namespace Clock {
 
 constexpr int kSlots = 7;
-constexpr int kWindowSecs = 2;
-constexpr int kHoldOffSecs = 10;
+// The timing dialog's title promises at least this between the two times of one day.
+constexpr int kMinGapSecs = 60;
 
 // A stored time of day, "hh:mm:ss" (a single-digit hour is read too); invalid when it does not
 // parse. An invalid time never fires.
@@ -39,50 +38,21 @@ enum class Switch { Open, Close };
 
 struct Event
 {
-    QDateTime at; // in the zone of the clock that produced it
+    QDateTime at; // in the zone of the `from` it was asked with
     Switch what = Switch::Open;
 };
 
-// The tick rule with its state between ticks. The clock is injectable; by default it is the
-// system's local time.
-class Rule
-{
-public:
-    using ClockFn = std::function<QDateTime()>;
-    explicit Rule(ClockFn clock = {});
+// The instant a stored time of a date takes effect in a zone: the time itself, the first of
+// two for a repeated time, the instant of the jump for a skipped one.
+QDateTime Effective(const QDate &date, const QTime &time, const QTimeZone &zone);
 
-    void SetWeek(const Week &week) { m_week = week; }
-    const Week &week() const { return m_week; }
-
-    // One tick: what to switch now, on before off.
-    QList<Switch> Tick();
-    QDateTime Now() const { return m_clock(); }
-
-private:
-    ClockFn m_clock;
-    Week m_week;
-    bool m_fired = false;
-    QDateTime m_lastFiring;
-    QDateTime m_lastTick;
-    // Switching times already acted on, so a repeated hour fires once.
-    struct Done
-    {
-        QDate date;
-        Switch what;
-        QTime time;
-        bool operator==(const Done &o) const { return date == o.date && what == o.what && time == o.time; }
-    };
-    QList<Done> m_done;
-};
-
-// Every switching event from `from` to `until` (both included), in order, as the rule would
-// fire them with a tick every second. Times that the clock skips are listed where the clock
-// lands after the jump.
+// Every switching event from `from` to `until` (both included, to the millisecond), in the
+// order they fire: by instant, then by stored time, on before off.
 QList<Event> Events(const Week &week, const QDateTime &from, const QDateTime &until);
-// The next switching event after `from` within the next eight days.
+// The first switching event after `from` (not at it) within the next eight days.
 std::optional<Event> Next(const Week &week, const QDateTime &from);
 
-// Slots that are active but hold a stored time that does not parse: "slot, open|close, text".
+// Slots that are active but hold a stored time that does not parse.
 struct InvalidTime
 {
     int slot = 0; // 1..7
@@ -90,5 +60,8 @@ struct InvalidTime
     QString text;
 };
 QList<InvalidTime> InvalidTimes(const Week &week);
+
+// Active slots (1..7) whose two valid times lie less than kMinGapSecs apart.
+QList<int> TooClose(const Week &week);
 
 } // namespace Clock

@@ -1,4 +1,6 @@
-// The weekly screen timer, driven by an injected clock.
+// The weekly screen timer's list of switching times, and what a switching does at the wire's
+// door: which screens, decided from the settings alone.
+#include "common/TempDataDir.h"
 #include "protocols/ProtocolMgr.h"
 #include "protocols/ProtocolSender.h"
 #include "screens/ClockRule.h"
@@ -11,44 +13,30 @@ using namespace Clock;
 
 namespace {
 
-Week weekWith(int slot, const QString &open, const QString &close)
+QDateTime berlin(const QString &text)
 {
-    Week w;
-    for (int i = 1; i <= kSlots; ++i)
-        w.append({i == slot, open, close});
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    return QDateTime(t.date(), t.time(), QTimeZone("Europe/Berlin"));
+}
+
+// "3 08:00:00 18:00:00" per active slot; days not named are off.
+Week weekOf(const QStringList &days)
+{
+    Week w(kSlots);
+    for (const QString &s : days) {
+        const QStringList f = s.split(QLatin1Char(' '));
+        w[f.at(0).toInt() - 1] = {true, f.value(1), f.value(2)};
+    }
     return w;
 }
 
-struct Firing
+QStringList texts(const QList<Event> &events)
 {
-    QDateTime at;
-    Switch what;
-};
-
-// Ticks once a second from `start` for `seconds` seconds of real time.
-QList<Firing> run(const Week &week, const QDateTime &start, int seconds)
-{
-    QDateTime now = start;
-    Rule rule([&now] { return now; });
-    rule.SetWeek(week);
-    QList<Firing> out;
-    for (int i = 0; i <= seconds; ++i) {
-        now = start.addSecs(i);
-        for (Switch s : rule.Tick())
-            out.append({now, s});
-    }
+    QStringList out;
+    for (const Event &e : events)
+        out << e.at.toString(Qt::ISODate) +
+                   (e.what == Switch::Open ? QLatin1String(" on") : QLatin1String(" off"));
     return out;
-}
-
-QDateTime local(const char *text)
-{
-    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-}
-
-QDateTime berlin(const char *text)
-{
-    QDateTime t = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
-    return QDateTime(t.date(), t.time(), QTimeZone("Europe/Berlin"));
 }
 
 } // namespace
@@ -57,7 +45,12 @@ class TstClockRule : public QObject
 {
     Q_OBJECT
 
+    TempDataDir m_data;
+
 private slots:
+    void initTestCase() { QVERIFY(m_data.enter()); }
+    void cleanupTestCase() { m_data.leave(); }
+
     void parsesStoredTimes()
     {
         QCOMPARE(ParseTime(QStringLiteral("08:00:00")), QTime(8, 0));
@@ -67,132 +60,175 @@ private slots:
         QVERIFY(!ParseTime(QStringLiteral("eight")).isValid());
     }
 
-    // 2026-12-16 is a Wednesday (slot 3).
-    void wednesdayFiresOnceInItsWindow()
+    // Everything the timer will fire in a window, at its second. The old rule fired anywhere
+    // from 2 s before to 2 s after a time and held off any second time within 10 s of a first;
+    // its tests expected a firing between 07:59:58 and 08:00:02 and no off-time at 08:00:05.
+    // Now each time fires at its second, and every one of them does.
+    void events_data()
     {
-        const Week week = weekWith(3, QStringLiteral("08:00:00"), QStringLiteral("18:00:00"));
-        const QList<Firing> wed = run(week, local("2026-12-16T07:59:30"), 60);
-        QCOMPARE(wed.size(), 1);
-        QCOMPARE(wed.first().what, Switch::Open);
-        QVERIFY(wed.first().at >= local("2026-12-16T07:59:58") &&
-                wed.first().at <= local("2026-12-16T08:00:02"));
-        QVERIFY(run(week, local("2026-12-17T07:59:30"), 60).isEmpty());
-        // A tick that only lands at 08:00:02 still fires; one at 08:00:03 is too late.
-        QCOMPARE(run(week, local("2026-12-16T08:00:02"), 0).size(), 1);
-        QVERIFY(run(week, local("2026-12-16T08:00:03"), 0).isEmpty());
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("until");
+        QTest::addColumn<QStringList>("expected");
+        // 2026-12-16 is a Wednesday (slot 3); 2026-03-29 and 2026-10-25 are Sundays (slot 7).
+        QTest::newRow("on and off of a Wednesday, once a week")
+            << QStringList {"3 08:00:00 18:00:00"} << "2026-12-14T00:00:00"
+            << "2026-12-27T23:59:59"
+            << QStringList {"2026-12-16T08:00:00+01:00 on", "2026-12-16T18:00:00+01:00 off",
+                            "2026-12-23T08:00:00+01:00 on", "2026-12-23T18:00:00+01:00 off"};
+        QTest::newRow("off at 23:59:59 and on at 00:00:00 the next day")
+            << QStringList {"3 08:00:00 23:59:59", "4 00:00:00 12:00:00"} << "2026-12-16T12:00:00"
+            << "2026-12-17T00:00:00"
+            << QStringList {"2026-12-16T23:59:59+01:00 off", "2026-12-17T00:00:00+01:00 on"};
+        QTest::newRow("a second apart, both")
+            << QStringList {"3 08:00:00 08:00:01"} << "2026-12-16T00:00:00"
+            << "2026-12-16T23:59:59"
+            << QStringList {"2026-12-16T08:00:00+01:00 on", "2026-12-16T08:00:01+01:00 off"};
+        QTest::newRow("five seconds apart, both")
+            << QStringList {"3 08:00:00 08:00:05"} << "2026-12-16T00:00:00"
+            << "2026-12-16T23:59:59"
+            << QStringList {"2026-12-16T08:00:00+01:00 on", "2026-12-16T08:00:05+01:00 off"};
+        QTest::newRow("the same second: on, then off")
+            << QStringList {"3 08:00:00 08:00:00"} << "2026-12-16T00:00:00"
+            << "2026-12-16T23:59:59"
+            << QStringList {"2026-12-16T08:00:00+01:00 on", "2026-12-16T08:00:00+01:00 off"};
+        QTest::newRow("the window's ends are included")
+            << QStringList {"3 08:00:00 18:00:00"} << "2026-12-16T08:00:00"
+            << "2026-12-16T18:00:00"
+            << QStringList {"2026-12-16T08:00:00+01:00 on", "2026-12-16T18:00:00+01:00 off"};
+        QTest::newRow("daylight saving forward: skipped times land on the jump, in order")
+            << QStringList {"7 02:30:00 02:45:00"} << "2026-03-29T00:00:00"
+            << "2026-03-29T12:00:00"
+            << QStringList {"2026-03-29T03:00:00+02:00 on", "2026-03-29T03:00:00+02:00 off"};
+        QTest::newRow("daylight saving back: a repeated time is listed once, the first")
+            << QStringList {"7 02:30:00 23:00:00"} << "2026-10-25T00:00:00"
+            << "2026-10-25T12:00:00" << QStringList {"2026-10-25T02:30:00+02:00 on"};
+        QTest::newRow("a time that does not parse never fires")
+            << QStringList {"3 25:61:00 18:00:00"} << "2026-12-14T00:00:00"
+            << "2026-12-20T23:59:59" << QStringList {"2026-12-16T18:00:00+01:00 off"};
+        QTest::newRow("no active slot") << QStringList {} << "2026-12-14T00:00:00"
+                                        << "2026-12-20T23:59:59" << QStringList {};
+    }
+    void events()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QString, from);
+        QFETCH(QString, until);
+        QFETCH(QStringList, expected);
+        QCOMPARE(texts(Events(weekOf(days), berlin(from), berlin(until))), expected);
     }
 
-    void holdOff_data()
+    // The next switching time is strictly after the moment asked for: a time at the start-up
+    // second has passed.
+    void next_data()
     {
-        QTest::addColumn<QString>("close");
-        QTest::addColumn<bool>("closeFires");
-        QTest::newRow("off 5 s after on is held off") << "08:00:05" << false;
-        QTest::newRow("off 12 s after on fires") << "08:00:12" << true;
-        QTest::newRow("off at the on-time fires on the same tick, after on") << "08:00:00" << true;
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("expected"); // empty: none
+        QTest::newRow("later today") << QStringList {"3 08:00:00 18:00:00"} << "2026-12-16T12:00:00"
+                                     << "2026-12-16T18:00:00+01:00 off";
+        QTest::newRow("at the time itself: the next one")
+            << QStringList {"3 08:00:00 18:00:00"} << "2026-12-16T08:00:00"
+            << "2026-12-16T18:00:00+01:00 off";
+        QTest::newRow("start at 09:00 after an on at 00:00: next week")
+            << QStringList {"3 00:00:00 00:00:30"} << "2026-12-16T09:00:00"
+            << "2026-12-23T00:00:00+01:00 on";
+        QTest::newRow("nothing active") << QStringList {} << "2026-12-16T12:00:00" << QString();
+    }
+    void next()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QString, from);
+        QFETCH(QString, expected);
+        const auto n = Next(weekOf(days), berlin(from));
+        QCOMPARE(n ? texts(QList<Event> {*n}).first() : QString(), expected);
     }
 
-    void holdOff()
+    // Stored texts that never fire are named; so are days whose two times are too close.
+    void checks_data()
     {
-        QFETCH(QString, close);
-        QFETCH(bool, closeFires);
-        const QList<Firing> f =
-            run(weekWith(3, QStringLiteral("08:00:00"), close), local("2026-12-16T07:59:30"), 60);
-        QCOMPARE(f.size(), closeFires ? 2 : 1);
-        QCOMPARE(f.first().what, Switch::Open);
-        if (closeFires)
-            QCOMPARE(f.last().what, Switch::Close);
+        QTest::addColumn<QStringList>("days");
+        QTest::addColumn<QStringList>("invalid"); // "slot on|off text"
+        QTest::addColumn<QList<int>>("tooClose");
+        QTest::newRow("fine") << QStringList {"3 08:00:00 18:00:00"} << QStringList {} << QList<int> {};
+        QTest::newRow("unparsable texts")
+            << QStringList {"3 25:61:00 18:00:00", "6 eight"}
+            << QStringList {"3 on 25:61:00", "6 on eight", "6 off "} << QList<int> {};
+        QTest::newRow("59 s apart") << QStringList {"3 08:00:00 08:00:59", "5 18:00:00 17:59:30"}
+                                    << QStringList {} << QList<int> {3, 5};
+        QTest::newRow("exactly a minute apart")
+            << QStringList {"3 08:00:00 08:01:00"} << QStringList {} << QList<int> {};
+    }
+    void checks()
+    {
+        QFETCH(QStringList, days);
+        QFETCH(QStringList, invalid);
+        QFETCH(QList<int>, tooClose);
+        Week week = weekOf(days);
+        // An inactive day is not checked: its times do not fire.
+        week[0] = {false, QStringLiteral("bad"), QStringLiteral("08:00:00")};
+        QStringList got;
+        for (const InvalidTime &t : InvalidTimes(week))
+            got << QStringLiteral("%1 %2 %3").arg(t.slot).arg(t.what == Switch::Open ? "on" : "off", t.text);
+        QCOMPARE(got, invalid);
+        QCOMPARE(TooClose(week), tooClose);
     }
 
-    // A stored time that does not parse never fires: not at midnight, not ever.
-    void invalidNeverFires()
+    // Which screens a switching addresses comes from the mode and the wall settings, never from
+    // a window on screen; LinkCtrl/Ctrl 1 (matrix only) lets no screen packet out.
+    void powerFromSettings_data()
     {
-        const Week week = weekWith(3, QStringLiteral("25:61:00"), QString());
-        QVERIFY(run(week, local("2026-12-15T23:59:00"), 24 * 3600 + 120).isEmpty());
-        const QList<InvalidTime> bad = InvalidTimes(week);
-        QCOMPARE(bad.size(), 2);
-        QCOMPARE(bad.first().slot, 3);
-        QCOMPARE(bad.first().text, QStringLiteral("25:61:00"));
-        QVERIFY(Events(week, local("2026-12-14T00:00:00"), local("2026-12-21T00:00:00")).isEmpty());
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("wall");
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("linkCtrl");
+        QTest::addColumn<QStringList>("calls"); // rows x cols @ baud
+        QTest::addColumn<bool>("toast");
+        QTest::newRow("control system, main wall set up")
+            << 0 << 0 << 1 << 0 << QStringList {"2x3@0"} << false;
+        QTest::newRow("control system, main wall not set up") << 0 << 0 << 0 << 0 << QStringList {} << false;
+        QTest::newRow("control system, left wall set up")
+            << 0 << 1 << 1 << 0 << QStringList {"4x1@0"} << false;
+        QTest::newRow("processor, main wall") << 1 << 0 << 1 << 0 << QStringList {"2x3@9600"} << true;
+        QTest::newRow("processor, right wall not set up")
+            << 1 << 2 << 0 << 0 << QStringList {"1x5@9600"} << true;
+        QTest::newRow("no such wall") << 0 << 3 << 1 << 0 << QStringList {} << false;
+        QTest::newRow("matrix only: planned, not sent") << 0 << 0 << 1 << 1 << QStringList {"2x3@0"} << false;
     }
-
-    // Spring: in Berlin 2026-03-29 (a Sunday) the clock jumps from 02:00 to 03:00. A 02:30
-    // switching time fires once, on the first tick after the jump.
-    void daylightSavingSkipsTheTime()
+    void powerFromSettings()
     {
-        const Week week = weekWith(7, QStringLiteral("02:30:00"), QStringLiteral("23:00:00"));
-        const QList<Firing> f = run(week, berlin("2026-03-29T01:59:00"), 3600);
-        QCOMPARE(f.size(), 1);
-        QCOMPARE(f.first().what, Switch::Open);
-        QCOMPARE(f.first().at.time(), QTime(3, 0));
-        const QList<Event> listed =
-            Events(week, berlin("2026-03-29T00:00:00"), berlin("2026-03-29T12:00:00"));
-        QCOMPARE(listed.size(), 1);
-        QCOMPARE(listed.first().at.time(), QTime(3, 0));
-    }
+        QFETCH(int, mode);
+        QFETCH(int, wall);
+        QFETCH(int, open);
+        QFETCH(int, linkCtrl);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, toast);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        const int sizes[3][2] = {{2, 3}, {4, 1}, {1, 5}};
+        for (int w = 0; w < 3; ++w) {
+            const auto ww = static_cast<CLocalConfig::Wall>(w);
+            cfg->SetWallRow(ww, sizes[w][0]);
+            cfg->SetWallCol(ww, sizes[w][1]);
+            cfg->SetWallOpen(ww, w == wall ? open : 1 - open);
+        }
+        const Grid::PowerPlan plan = ScreenPower::PlanFor(mode, wall, *cfg);
+        QStringList got;
+        for (const Grid::PowerCall &c : plan.calls)
+            got << QStringLiteral("%1x%2@%3").arg(c.rows).arg(c.cols).arg(c.baud);
+        QCOMPARE(got, calls);
+        QCOMPARE(plan.toast, toast);
 
-    // Autumn: on 2026-10-25 the clock passes 02:00-03:00 twice. 02:30 fires the first time only.
-    void daylightSavingRepeatsTheTime()
-    {
-        const Week week = weekWith(7, QStringLiteral("02:30:00"), QStringLiteral("23:00:00"));
-        const QList<Firing> f = run(week, berlin("2026-10-25T01:59:00"), 3 * 3600);
-        QCOMPARE(f.size(), 1);
-        QCOMPARE(f.first().at.offsetFromUtc(), 7200);
-        QCOMPARE(Events(week, berlin("2026-10-25T00:00:00"), berlin("2026-10-25T12:00:00")).size(), 1);
-    }
-
-    // A change of time zone while running moves the wall clock forward over the time.
-    void zoneChangeJumpsOverTheTime()
-    {
-        const Week week = weekWith(3, QStringLiteral("10:00:00"), QStringLiteral("23:00:00"));
-        QDateTime now = berlin("2026-12-16T08:00:00");
-        Rule rule([&now] { return now; });
-        rule.SetWeek(week);
-        QVERIFY(rule.Tick().isEmpty());
-        // One second later the machine is set to Moscow time: 10:00:01 there.
-        now = now.addSecs(1).toTimeZone(QTimeZone("Europe/Moscow"));
-        QCOMPARE(now.time(), QTime(10, 0, 1));
-        QCOMPARE(rule.Tick(), QList<Switch> {Switch::Open});
-        now = now.addSecs(1);
-        QVERIFY(rule.Tick().isEmpty());
-    }
-
-    void eventsAndNext()
-    {
-        Week week = weekWith(3, QStringLiteral("08:00:00"), QStringLiteral("18:00:00"));
-        week[4] = {true, QStringLiteral("09:30:00"), QStringLiteral("17:00:00")}; // Friday
-        const QList<Event> e = Events(week, local("2026-12-14T00:00:00"), local("2026-12-21T00:00:00"));
-        QCOMPARE(e.size(), 4);
-        QCOMPARE(e[0].at, local("2026-12-16T08:00:00"));
-        QCOMPARE(e[1].what, Switch::Close);
-        QCOMPARE(e[2].at, local("2026-12-18T09:30:00"));
-        const auto next = Next(week, local("2026-12-16T12:00:00"));
-        QVERIFY(next);
-        QCOMPARE(next->at, local("2026-12-16T18:00:00"));
-        QCOMPARE(next->what, Switch::Close);
-        QVERIFY(!Next(weekWith(0, QString(), QString()), local("2026-12-16T12:00:00")));
-    }
-
-    // LinkCtrl/Ctrl 1 (matrix only): the timer fires, but no screen packet is queued.
-    void linkCtrlMatrixOnlySendsNothing()
-    {
         CProtocolMgr *mgr = CProtocolMgr::Instance();
         mgr->ClearAll();
         mgr->SetOpenScreen(QStringLiteral("D5,11,FF,10,01,AA"));
-        const QList<Firing> f = run(weekWith(3, QStringLiteral("08:00:00"), QStringLiteral("18:00:00")),
-                                    local("2026-12-16T07:59:57"), 3);
-        QCOMPARE(f.size(), 1);
-        const Grid::PowerPlan plan = Grid::ScreenPowerPlan(0, true, 2, 2, 2, 2);
-        for (int ctrl : {1, 0}) {
-            QList<QByteArray> sent;
-            CProtocolSender sender(
-                {[&sent](const QByteArray &b, quint32) { sent << b; }, [](const QString &) {}}, mgr,
-                [ctrl] { return ctrl; }, [](int o) { return o; });
-            ScreenPower::Run(f.first().what == Switch::Open, plan, sender);
-            if (ctrl == 1)
-                QVERIFY(sent.isEmpty());
-            else
-                QCOMPARE(sent, QList<QByteArray> {QByteArray::fromHex("d511ff1001aa")});
-        }
+        QList<QByteArray> sent;
+        CProtocolSender sender(
+            {[&sent](const QByteArray &b, quint32) { sent << b; }, [](const QString &) {}}, mgr,
+            [linkCtrl] { return linkCtrl; }, [](int o) { return o; });
+        ScreenPower::Run(true, plan, sender);
+        QCOMPARE(sent.size(), linkCtrl == 1 ? 0 : int(calls.size()));
+        for (const QByteArray &b : std::as_const(sent))
+            QCOMPARE(b, QByteArray::fromHex("d511ff1001aa"));
     }
 };
 

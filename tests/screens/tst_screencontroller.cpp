@@ -1,6 +1,10 @@
 // The screen maintenance in the main window: the unlock in control-system mode, the dialogs
-// behind the toolbar buttons, and the weekly timer reaching the wire.
+// behind the toolbar buttons, and screen power reaching the simulator from the weekly timer and
+// the control panel's tiles, whether the main window is shown or hidden behind the panel.
+#include "common/SimRecord.h"
 #include "config/LocalConfig.h"
+#include "engine/Scheduler.h"
+#include "iot/ui/WndIot.h"
 #include "link/CommunProc.h"
 #include "protocols/ProtocolFile.h"
 #include "protocols/ProtocolMgr.h"
@@ -15,13 +19,13 @@
 #include "wall/ui/MixGrid.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,9 +35,46 @@ class TstScreenController : public QObject
 
     QTemporaryDir m_dir;
     CWndMain *m_main = nullptr;
-    QTcpServer m_server;
-    QTcpSocket *m_peer = nullptr;
-    QByteArray m_received;
+    std::unique_ptr<RecordingSim> m_sim;
+
+    // The screen packets the simulator received from record `from` on, once a sentinel came
+    // (a processor query the console never sends by itself), as hex.
+    QStringList screenPackets(int from)
+    {
+        CCommunProc::Instance()->SendCmd(QStringLiteral("<network_read>"));
+        QList<QJsonObject> rec;
+        int sentinel = -1;
+        const bool arrived = QTest::qWaitFor(
+            [&] {
+                rec = m_sim->records();
+                for (int i = from; i < rec.size() && sentinel < 0; ++i)
+                    if (rec[i].value(QStringLiteral("text")).toString() == QLatin1String("<network_read>"))
+                        sentinel = i;
+                return sentinel >= 0;
+            },
+            10000);
+        if (!arrived)
+            return {QStringLiteral("(no sentinel)")};
+        QStringList out;
+        for (int i = from; i < sentinel; ++i)
+            if (rec[i].value(QStringLiteral("device")).toString() == QLatin1String("screens"))
+                out.append(rec[i].value(QStringLiteral("hex")).toString());
+        return out;
+    }
+    static QStringList hex(const QList<QByteArray> &packets)
+    {
+        QStringList out;
+        for (const QByteArray &p : packets)
+            out.append(QString::fromLatin1(p.toHex()));
+        return out;
+    }
+    // The control panel in front, the main window hidden, as the operator leaves it.
+    CWndIot *showPanel()
+    {
+        m_main->SlotBtnIotClicked();
+        CWndIot *panel = CMainFrame::Instance()->GetWndIot();
+        return panel->isVisible() && !m_main->isVisible() ? panel : nullptr;
+    }
 
     bool visible(MainWindowRules::Control c) { return m_main->ToolbarButton(c)->isVisibleTo(m_main); }
 
@@ -69,16 +110,13 @@ private slots:
         m_main = CMainFrame::Instance()->GetWndMain();
         m_main->ApplyMode(0);
         m_main->show();
-        QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            m_peer = m_server.nextPendingConnection();
-            connect(m_peer, &QTcpSocket::readyRead, this, [this] { m_received += m_peer->readAll(); });
-        });
+        m_sim = std::make_unique<RecordingSim>();
+        QVERIFY(m_sim->isRunning());
         cfg->SetSerialOpen(0);
         cfg->SetNetIP(QStringLiteral("127.0.0.1"));
-        cfg->SetNetPort(m_server.serverPort());
+        cfg->SetNetPort(m_sim->port());
         m_main->SlotBtnConnectClicked();
-        QTRY_VERIFY_WITH_TIMEOUT(m_main->IsConnected() && m_peer, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->IsConnected(), 5000);
     }
 
     // Control-system mode: the unlock is in the help menu, the advanced button asks for it, and
@@ -121,37 +159,91 @@ private slots:
         m_main->Screens()->IdDialog()->hide();
     }
 
-    // The weekly timer through the console's link: the open_screen template goes out once; with
-    // LinkCtrl/Ctrl 1 nothing does.
+    // Whatever a case left behind: the panel closed, both screen and matrix addressed.
+    void cleanup()
+    {
+        CWndIot *panel = CMainFrame::Instance()->GetWndIot();
+        if (panel->isVisible())
+            panel->QuitButton()->click();
+        CLocalConfig::Instance()->SetLinkCtrl(0);
+    }
+
+    // The weekly timer through the console's link, on a manual clock: the main wall's
+    // open_screen packets reach the simulator once, at the on-time, whether the main window is
+    // shown or hidden behind the control panel; with LinkCtrl/Ctrl 1 (matrix only) none does.
+    void timerReachesTheWire_data()
+    {
+        QTest::addColumn<bool>("hidden");
+        QTest::addColumn<int>("linkCtrl");
+        QTest::newRow("main window shown") << false << 0;
+        QTest::newRow("main window hidden behind the control panel") << true << 0;
+        QTest::newRow("matrix only") << false << 1;
+    }
     void timerReachesTheWire()
     {
+        QFETCH(bool, hidden);
+        QFETCH(int, linkCtrl);
         CLocalConfig *cfg = CLocalConfig::Instance();
+        cfg->SetWallRow(CLocalConfig::WallMain, 2);
+        cfg->SetWallCol(CLocalConfig::WallMain, 3);
         cfg->SetClockTime(3, 1, QStringLiteral("08:00:00"), QStringLiteral("18:00:00"));
+        cfg->SetLinkCtrl(linkCtrl);
+        CManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(7, 59, 57))); // a Wednesday
+        CScheduler sched(&clock);
         CScreenController *screens = m_main->Screens();
-        QDateTime now(QDate(2026, 12, 16), QTime(7, 59, 57));
-        screens->SetClock([&now] { return now; });
-        screens->ReloadWeek();
-        m_received.clear();
-        for (int i = 0; i < 8; ++i) {
-            screens->SlotClockTimeout();
-            now = now.addSecs(1);
-        }
-        const QByteArray open = QByteArray::fromHex("d511ff1001aa");
-        QTRY_VERIFY_WITH_TIMEOUT(m_received.contains(open), 3000);
-        QTest::qWait(300);
-        QCOMPARE(m_received.count(open), 1);
+        screens->SetScheduler(&sched);
+        // Back on the shared scheduler before this one goes, however the case ends.
+        const auto restore = qScopeGuard([screens] { screens->SetScheduler(CScheduler::Shared()); });
+        CWndIot *panel = hidden ? showPanel() : nullptr;
+        QCOMPARE(panel != nullptr, hidden);
 
-        cfg->SetLinkCtrl(1);
-        m_received.clear();
-        now = QDateTime(QDate(2026, 12, 16), QTime(17, 59, 57));
+        const int seen = m_sim->records().size();
         for (int i = 0; i < 8; ++i) {
-            screens->SlotClockTimeout();
-            now = now.addSecs(1);
+            clock.Advance(500);
+            sched.Poll();
         }
-        QTest::qWait(400);
-        QVERIFY(m_received.isEmpty());
-        cfg->SetLinkCtrl(0);
-        screens->SetClock({});
+        const QStringList expected =
+            linkCtrl == 1 ? QStringList() : hex(CProtocolMgr::Instance()->ExpandOpen(2, 3));
+        QVERIFY(linkCtrl == 1 || !expected.isEmpty());
+        QCOMPARE(screenPackets(seen), expected);
+    }
+
+    // The panel's screen tiles in the control system, the main window hidden: a wall set up in
+    // the settings is switched at its size, one that is not sends nothing and its tile springs
+    // back.
+    void panelTilesInControlSystem_data()
+    {
+        QTest::addColumn<int>("tile"); // 3 main, 4 left, 5 right
+        QTest::addColumn<int>("open");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::newRow("main wall") << 3 << 1 << 2 << 2;
+        QTest::newRow("left wall") << 4 << 1 << 1 << 3;
+        QTest::newRow("right wall, not set up") << 5 << 0 << 3 << 1;
+    }
+    void panelTilesInControlSystem()
+    {
+        QFETCH(int, tile);
+        QFETCH(int, open);
+        QFETCH(int, rows);
+        QFETCH(int, cols);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        const auto wall = static_cast<CLocalConfig::Wall>(tile - 3);
+        cfg->SetWallOpen(wall, open);
+        cfg->SetWallRow(wall, rows);
+        cfg->SetWallCol(wall, cols);
+        CWndIot *panel = showPanel();
+        QVERIFY(panel);
+        QCheckBox *check = panel->Tiles().at(tile)->Check();
+        const bool wasOn = check->isChecked();
+        const int seen = m_sim->records().size();
+        check->click();
+        const QStringList expected = open == 1 ? hex(wasOn ? CProtocolMgr::Instance()->ExpandClose(rows, cols)
+                                                           : CProtocolMgr::Instance()->ExpandOpen(rows, cols))
+                                               : QStringList();
+        QCOMPARE(screenPackets(seen), expected);
+        QCOMPARE(check->isChecked(), open == 1 ? !wasOn : wasOn);
+        cfg->SetWallOpen(wall, wall == CLocalConfig::WallMain ? 1 : 0);
     }
 };
 

@@ -226,7 +226,8 @@ private slots:
         cfg->SetClockTime(3, 1, QStringLiteral("8:00:00"), QStringLiteral("18:00:00"));
         cfg->SetClockTime(5, 1, QStringLiteral("bad"), QStringLiteral("17:00:00"));
         CWndClockTime dlg;
-        dlg.SetClock([] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0)); }); // a Wednesday
+        CManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(12, 0))); // a Wednesday
+        dlg.SetClock(&clock);
         dlg.Fill();
         dlg.show();
         QVERIFY(dlg.StartBox(3)->isChecked());
@@ -249,6 +250,53 @@ private slots:
         dlg.SlotConfirmClk();
         QCOMPARE(cfg->GetClockOpenTime(5), QStringLiteral("09:15:00"));
         QCOMPARE(cfg->GetClockStart(3), 0);
+    }
+
+    // The title promises at least a minute between a day's two times: Confirm refuses less,
+    // names the day, and stores nothing.
+    void clockDialogRefusesTimesTooClose_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<QTime>("open");
+        QTest::addColumn<QTime>("close");
+        QTest::addColumn<QString>("refusedDay"); // empty: stored
+        QTest::newRow("59 s apart") << 2 << true << QTime(8, 0) << QTime(8, 0, 59) << "Tuesday";
+        QTest::newRow("off before on, 1 s apart") << 7 << true << QTime(8, 0, 1) << QTime(8, 0) << "Sunday";
+        QTest::newRow("the same time") << 4 << true << QTime(23, 59, 59) << QTime(23, 59, 59) << "Thursday";
+        QTest::newRow("a minute apart") << 2 << true << QTime(8, 0) << QTime(8, 1) << QString();
+        QTest::newRow("a day that is off") << 2 << false << QTime(8, 0) << QTime(8, 0, 30) << QString();
+    }
+    void clockDialogRefusesTimesTooClose()
+    {
+        QFETCH(int, slot);
+        QFETCH(bool, active);
+        QFETCH(QTime, open);
+        QFETCH(QTime, close);
+        QFETCH(QString, refusedDay);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        for (int n = 1; n <= 7; ++n)
+            cfg->SetClockTime(n, 0, QStringLiteral("07:00:00"), QStringLiteral("19:00:00"));
+        CWndClockTime dlg;
+        dlg.Fill();
+        dlg.show();
+        dlg.StartBox(slot)->setChecked(active);
+        dlg.OpenEdit(slot)->setTime(open);
+        dlg.CloseEdit(slot)->setTime(close);
+        hideToast();
+        QSignalSpy confirmed(&dlg, &CCommonDialog::SigConfirm);
+        dlg.SlotConfirmClk();
+        if (refusedDay.isEmpty()) {
+            QCOMPARE(confirmed.count(), 1);
+            QCOMPARE(cfg->GetClockOpenTime(slot), open.toString(QStringLiteral("hh:mm:ss")));
+            QCOMPARE(cfg->GetClockStart(slot), active ? 1 : 0);
+        } else {
+            QCOMPARE(confirmed.count(), 0);
+            QVERIFY2(toast().startsWith(refusedDay + QLatin1Char(':')), qPrintable(toast()));
+            QCOMPARE(cfg->GetClockOpenTime(slot), QStringLiteral("07:00:00"));
+            QCOMPARE(cfg->GetClockStart(slot), 0);
+        }
+        hideToast();
     }
 
     // Five wrong access codes in a row lock the dialog for 30 s, the right code included.

@@ -138,6 +138,37 @@ private slots:
                                 "never fires\n"));
         QCOMPARE(wallctl({"clock", "--from", "yesterday"}).exitCode, 2);
     }
+
+    // What the timer fires and what the listing prints are one list: a time at the day's last
+    // second, at midnight, and two a second apart are all there.
+    void clockListsEveryTime_data()
+    {
+        QTest::addColumn<QStringList>("settings"); // key=value
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("off at 23:59:59") << QStringList {"ClockTime3/Start=1", "ClockTime3/OpenTime=08:00:00",
+                                                         "ClockTime3/CloseTime=23:59:59"}
+                                         << "2026-12-16 08:00:00 on\n2026-12-16 23:59:59 off\n";
+        QTest::newRow("on at 00:00:00") << QStringList {"ClockTime4/Start=1", "ClockTime4/OpenTime=00:00:00",
+                                                        "ClockTime4/CloseTime=12:00:00"}
+                                        << "2026-12-17 00:00:00 on\n2026-12-17 12:00:00 off\n";
+        QTest::newRow("a second apart") << QStringList {"ClockTime5/Start=1", "ClockTime5/OpenTime=08:00:00",
+                                                        "ClockTime5/CloseTime=08:00:01"}
+                                        << "2026-12-18 08:00:00 on\n2026-12-18 08:00:01 off\n";
+    }
+    void clockListsEveryTime()
+    {
+        QFETCH(QStringList, settings);
+        QFETCH(QString, expected);
+        for (const QString &kv : std::as_const(settings))
+            QCOMPARE(wallctl({"config", "set", kv.section(QLatin1Char('='), 0, 0),
+                              kv.section(QLatin1Char('='), 1)})
+                         .exitCode,
+                     0);
+        const TestUtil::RunResult r =
+            wallctl({"clock", "--from", "2026-12-14T00:00:00", "--until", "2026-12-20T23:59:59"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(r.out), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstWallctlScreen)

@@ -14,15 +14,14 @@
 #include "shell/ui/WndMain.h"
 #include "wall/ui/MixGrid.h"
 
+#include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 
 using MainWindowRules::Control;
 
 CScreenController::CScreenController(CWndMain *main)
-    : QObject(main), m_main(main), m_timer(new QTimer(this)), m_clockDlg(new CWndClockTime),
-      m_idDlg(new CWndScreenIDSet), m_advanceDlg(new CWndAdvanceSet), m_picDlg(new CWndScreenPicSet),
-      m_textDlg(new CWndScreenText)
+    : QObject(main), m_main(main), m_clockDlg(new CWndClockTime), m_idDlg(new CWndScreenIDSet),
+      m_advanceDlg(new CWndAdvanceSet), m_picDlg(new CWndScreenPicSet), m_textDlg(new CWndScreenText)
 {
     CCommunProc *link = CCommunProc::Instance();
     ScreenSink sink;
@@ -50,18 +49,16 @@ CScreenController::CScreenController(CWndMain *main)
                       Control::ScreenPic})
         main->RegisterTarget(c);
 
-    ReloadWeek();
-    m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &CScreenController::SlotClockTimeout);
-    m_timer->start();
+    SetScheduler(CScheduler::Shared());
 }
 
-void CScreenController::SetClock(Clock::Rule::ClockFn clock)
+void CScreenController::SetScheduler(CScheduler *scheduler)
 {
-    const Clock::Week week = m_rule.week();
-    m_rule = Clock::Rule(clock);
-    m_rule.SetWeek(week);
-    m_clockDlg->SetClock(std::move(clock));
+    delete m_weekly;
+    m_weekly = new CWeeklyTimer(scheduler, this);
+    connect(m_weekly, &CWeeklyTimer::SigSwitch, this, &CScreenController::SlotWeeklySwitch);
+    m_clockDlg->SetClock(m_weekly->Scheduler()->Clock());
+    ReloadWeek();
 }
 
 void CScreenController::ReloadWeek()
@@ -70,13 +67,15 @@ void CScreenController::ReloadWeek()
     Clock::Week week;
     for (int n = 1; n <= Clock::kSlots; ++n)
         week.append({cfg->GetClockStart(n) == 1, cfg->GetClockOpenTime(n), cfg->GetClockCloseTime(n)});
-    m_rule.SetWeek(week);
+    m_weekly->SetWeek(week);
 }
 
-void CScreenController::SlotClockTimeout()
+void CScreenController::SlotWeeklySwitch(Clock::Switch what, qint64 /*lateMs*/)
 {
-    for (Clock::Switch s : m_rule.Tick())
-        GridActions::ScreenPower(s == Clock::Switch::Open, m_main->Mode(), m_main->Grid(0), m_main);
+    // The confirmation goes where the operator looks: the control panel may hide the main window.
+    QWidget *toastParent = m_main->isVisible() ? m_main : QApplication::activeWindow();
+    GridActions::WallScreenPower(what == Clock::Switch::Open, m_main->Mode(), CLocalConfig::WallMain,
+                                 toastParent ? toastParent : m_main);
 }
 
 void CScreenController::SlotBtnClockScreenClicked()

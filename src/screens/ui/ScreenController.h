@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/ClockRule.h"
+#include "screens/WeeklyTimer.h"
 #include "shell/MainWindowRules.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@ class CWndScreenIDSet;
 class CWndAdvanceSet;
 class CWndScreenPicSet;
 class CWndScreenText;
-class QTimer;
+class CScheduler;
 
 // The screen maintenance of the main window: the weekly timer and its dialog, and the ID,
 // advanced, picture and subtitle dialogs behind the toolbar's screen buttons. The dialogs
@@ -28,15 +29,17 @@ public:
     CWndAdvanceSet *AdvanceDialog() const { return m_advanceDlg; }
     CWndScreenPicSet *PictureDialog() const { return m_picDlg; }
     CWndScreenText *TextDialog() const { return m_textDlg; }
-    QTimer *ClockTimer() const { return m_timer; }
+    CWeeklyTimer *WeeklyTimer() const { return m_weekly; }
 
-    // Tests drive the timer with a clock of their own.
-    void SetClock(Clock::Rule::ClockFn clock);
+    // Runs the weekly timer (and the dialog's next-time line) on another scheduler and its
+    // clock; tests hand in one on a manual clock. The scheduler must outlive the controller.
+    void SetScheduler(CScheduler *scheduler);
     // Reads the seven timer slots from the settings (at start and after the dialog's confirm).
     void ReloadWeek();
 
 public slots:
-    void SlotClockTimeout();
+    // A switching time came: the main wall's screens are switched as the settings say.
+    void SlotWeeklySwitch(Clock::Switch what, qint64 lateMs);
     void SlotBtnClockScreenClicked();
     // A supported screen-maintenance button was pressed.
     void Open(MainWindowRules::Control button);
@@ -47,8 +50,7 @@ private:
     void showSelectionDialog(QWidget *dialog);
 
     CWndMain *m_main;
-    Clock::Rule m_rule;
-    QTimer *m_timer;
+    CWeeklyTimer *m_weekly = nullptr;
     CWndClockTime *m_clockDlg;
     CWndScreenIDSet *m_idDlg;
     CWndAdvanceSet *m_advanceDlg;

@@ -1,10 +1,10 @@
 #include "screens/ui/WndClockTime.h"
 
 #include "config/LocalConfig.h"
+#include "shell/ui/LucencyMsg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimeEdit>
@@ -20,7 +20,6 @@ const QString kFormat = QStringLiteral("hh:mm:ss");
 
 CWndClockTime::CWndClockTime(QWidget *parent) : CCommonDialog(parent), m_labNext(new QLabel(this))
 {
-    m_clock = [] { return QDateTime::currentDateTime(); };
     auto *g = new QGridLayout;
     for (int i = 0; i < Clock::kSlots; ++i) {
         Row &r = m_rows[i];
@@ -127,7 +126,7 @@ void CWndClockTime::RetranslateUi()
 
 void CWndClockTime::updateNext()
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = m_clock->Now();
     const auto next = Clock::Next(Week(), now);
     if (!next) {
         m_labNext->setText(tr("Next switching: none"));
@@ -143,6 +142,17 @@ void CWndClockTime::SlotConfirmClk()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
     const Clock::Week week = Week();
+    const QList<int> tooClose = Clock::TooClose(week);
+    if (!tooClose.isEmpty()) {
+        QStringList days;
+        for (int slot : tooClose)
+            days << tr(kDays[slot - 1]);
+        ShowLucencyMsg(tr("%1: the screens' on and off times must be at least 1 minute apart; nothing was "
+                          "saved")
+                           .arg(days.join(tr(", "))),
+                       this, 3);
+        return;
+    }
     for (int i = 0; i < week.size(); ++i)
         cfg->SetClockTime(i + 1, week.at(i).active ? 1 : 0, week.at(i).openText, week.at(i).closeText);
     updateNext();

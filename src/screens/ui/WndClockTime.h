@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Clock.h"
 #include "screens/ClockRule.h"
 #include "shell/ui/CommonDialog.h"
 
@@ -9,7 +10,8 @@ class QTimeEdit;
 
 // The weekly screen timer: per weekday whether it is on, and the times to switch the screens on
 // and off. A stored time that does not parse is shown as invalid and kept as it is until the
-// operator sets a time; the next switching time the timer will act on is shown below.
+// operator sets a time; the next switching time the timer will act on is shown below. Confirm
+// refuses a day whose two times lie less than a minute apart, as the title promises.
 class CWndClockTime : public CCommonDialog
 {
     Q_OBJECT
@@ -18,8 +20,9 @@ public:
 
     // Reads the seven slots from the settings.
     void Fill();
-    // The clock the "next switching time" line is computed from (the local time unless set).
-    void SetClock(Clock::Rule::ClockFn clock) { m_clock = std::move(clock); }
+    // The clock the "next switching time" line is computed from (the system's unless set; it
+    // must outlive the dialog).
+    void SetClock(CClock *clock) { m_clock = clock ? clock : CClock::System(); }
 
     QCheckBox *StartBox(int slot) const { return m_rows[slot - 1].start; }
     QTimeEdit *OpenEdit(int slot) const { return m_rows[slot - 1].open; }
@@ -55,5 +58,5 @@ private:
     };
     Row m_rows[Clock::kSlots];
     QLabel *m_labNext;
-    Clock::Rule::ClockFn m_clock;
+    CClock *m_clock = CClock::System();
 };

@@ -8,6 +8,7 @@
 #include "iot/ui/WndIot.h"
 #include "link/CommunProc.h"
 #include "processor/ui/ProcessorDialogs.h"
+#include "screens/ScreenPower.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndAdvancePwd.h"
@@ -94,18 +95,13 @@ void CWndMain::SlotIotScreenPower(int wall, bool on)
         ShowLucencyMsg(tr("Please connect the device first！"), panel, 2);
         return;
     }
-    const CLocalConfig *cfg = CLocalConfig::Instance();
-    const auto w = static_cast<CLocalConfig::Wall>(wall);
-    // In the control system a wall is switched through its grid; a wall that is not set up has
-    // none, and its tile says so instead of pretending.
-    if (m_mode != CMainFrame::ModeProcessor && !(m_grids[wall] && m_grids[wall]->isVisible())) {
+    // In the control system a wall is switched at its grid's size; a wall that is not set up has
+    // none, and its tile says so instead of pretending. The settings decide, not whether the
+    // grid is on screen: this panel hides the main window.
+    if (m_mode != CMainFrame::ModeProcessor && !ScreenPower::IsSetUp(wall, *CLocalConfig::Instance())) {
         panel->SetScreenPowerShown(wall, !on);
         ShowLucencyMsg(tr("This wall is not set up."), panel, 2);
         return;
     }
-    if (wall == 0)
-        GridActions::ScreenPower(on, m_mode, m_grids[0], panel);
-    else
-        GridActions::WallScreenPower(on, m_mode, m_grids[wall], cfg->GetWallRow(w), cfg->GetWallCol(w),
-                                     panel);
+    GridActions::WallScreenPower(on, m_mode, wall, panel);
 }

@@ -438,24 +438,19 @@ void CMixGrid::dropEvent(QDropEvent *event)
 
 namespace GridActions {
 
-void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent)
+void WallScreenPower(bool on, int mode, int wall, QWidget *toastParent)
 {
-    const CLocalConfig *cfg = CLocalConfig::Instance();
-    WallScreenPower(on, mode, mainGrid, cfg->GetWallRow(CLocalConfig::WallMain),
-                    cfg->GetWallCol(CLocalConfig::WallMain), toastParent);
-}
-
-void WallScreenPower(bool on, int mode, const CMixGrid *grid, int wallRows, int wallCols,
-                     QWidget *toastParent)
-{
-    const bool visible = grid && grid->isVisible();
-    const Grid::PowerPlan plan = Grid::ScreenPowerPlan(mode, visible, visible ? grid->Rows() : 0,
-                                                       visible ? grid->Columns() : 0, wallRows, wallCols);
+    const Grid::PowerPlan plan = ScreenPower::PlanFor(mode, wall, *CLocalConfig::Instance());
     ScreenPower::Run(on, plan, *ProtocolLink::Instance());
     if (plan.toast)
         ShowLucencyMsg(on ? CMixGrid::tr("The control screen is turned on")
                           : CMixGrid::tr("The control screen is turned off"),
                        toastParent, 2);
+}
+
+void ScreenPower(bool on, int mode, const CMixGrid * /*mainGrid*/, QWidget *toastParent)
+{
+    WallScreenPower(on, mode, CLocalConfig::WallMain, toastParent);
 }
 
 void ApplyWallSettings(CMixGrid *mainGrid, CMixGrid *leftGrid, CMixGrid *rightGrid)

@@ -97,13 +97,12 @@ class CWndMatrixSet;
 // Whole-wall operations the main window runs on its three grids.
 namespace GridActions {
 
-// The toolbar's "Open Screen" / "Close Screen": ScreenOpen/ScreenClose with the main grid's
-// rows and columns while it is visible; in processor mode also with Mix_Main/Row and
-// Mix_Main/Col at 9600 baud, then the confirmation toast over toastParent.
+// Screen power of one wall (0 main, 1 left, 2 right) as ScreenPower::PlanFor decides it from
+// the mode and the settings, then in processor mode the confirmation toast over toastParent.
+// No widget's visibility plays a part: the main window may be hidden behind the control panel.
+void WallScreenPower(bool on, int mode, int wall, QWidget *toastParent);
+// The toolbar's "Open Screen" / "Close Screen": the main wall. The grid is not consulted.
 void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent);
-// The same for any wall: its grid (null or hidden: none) and its configured rows and columns.
-void WallScreenPower(bool on, int mode, const CMixGrid *grid, int wallRows, int wallCols,
-                     QWidget *toastParent);
 inline void OpenScreens(int mode, const CMixGrid *mainGrid, QWidget *toastParent)
 {
     ScreenPower(true, mode, mainGrid, toastParent);
