@@ -4,12 +4,16 @@
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/ProcessorLinkUp.h"
+#include "protocols/ProtocolLink.h"
+#include "protocols/ProtocolSender.h"
+#include "screens/ScreenPower.h"
 #include "wall/GridModel.h"
 
 namespace PP = ProcessorProtocol;
 
 CWallEngine::CWallEngine(CCommunProc *link, QObject *parent)
-    : QObject(parent), m_link(link), m_controller(new CLinkController(link, this))
+    : QObject(parent), m_link(link), m_controller(new CLinkController(link, this)),
+      m_sender(std::make_unique<CProtocolSender>(ProtocolLink::SinkFor(link)))
 {
     connect(m_link, &CCommunProc::SigRecvRsp, this, &CWallEngine::Dispatch);
     connect(m_controller, &CLinkController::SigProcessorConfirmed, this, &CWallEngine::onProcessorConfirmed);
@@ -169,6 +173,16 @@ void CWallEngine::SetupProcessorWall(Actor actor)
          Grid::ProcessorWallCommands(cfg->GetWallCol(CLocalConfig::WallMain),
                                      cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetResolution()))
         m_link->SendCmd(cmd);
+}
+
+bool CWallEngine::ScreenPower(bool on, int wall, Actor actor)
+{
+    const int mode = IsProcessorMode() ? 1 : 0;
+    const Grid::PowerPlan plan = ::ScreenPower::PlanFor(mode, wall, *CLocalConfig::Instance());
+    qCInfo(lcUi).noquote() << "screens of wall" << wall << (on ? "on" : "off") << "by" << ActorName(actor);
+    ::ScreenPower::Run(on, plan, *m_sender);
+    emit SigScreensPower(on, wall, actor);
+    return plan.toast;
 }
 
 void CWallEngine::FactoryReset(Actor actor)

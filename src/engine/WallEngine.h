@@ -7,9 +7,11 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class CCommunProc;
+class CProtocolSender;
 
 // The wall's behaviour for one data folder, with no window: the link (through its
 // controller), the dispatch of every processor reply, the state the replies and the
@@ -38,6 +40,8 @@ public:
 
     CLinkController *Controller() const { return m_controller; }
     CCommunProc *Link() const { return m_link; }
+    // The screen and matrix protocol operations on this engine's link.
+    CProtocolSender *Sender() const { return m_sender.get(); }
     void SetMode(CLinkController::Mode mode) { m_controller->SetMode(mode); }
     bool IsProcessorMode() const { return m_controller->IsProcessorMode(); }
     bool IsConnected() const { return m_controller->IsConnected(); }
@@ -74,6 +78,10 @@ public:
     // The main wall's rows, columns and resolution from the settings go to the processor
     // ("<clear>", "<m_set,...>", "<res_set,...>"); its windows are gone with it.
     void SetupProcessorWall(Actor actor = Actor::Operator);
+    // Switches one wall's screens (0 main, 1 left, 2 right) on or off, decided by the device
+    // mode and the wall settings alone. True when the operator is to be told it was sent (the
+    // processor's pass-through port gives no other sign).
+    bool ScreenPower(bool on, int wall, Actor actor = Actor::Operator);
     // Returns the processor to its factory settings; its 16 plan names are gone with it.
     void FactoryReset(Actor actor = Actor::Operator);
     // The command line: processor text as typed, or hex / decimal bytes in the other modes.
@@ -101,6 +109,8 @@ signals:
     void SigReplyRefused(const QString &text);
     // The operator must be told this now.
     void SigToast(const QString &text, int seconds, bool sticky);
+    // Screens were switched (sent, not confirmed: screens do not answer).
+    void SigScreensPower(bool on, int wall, CWallEngine::Actor actor);
 
 private:
     void onProcessorConfirmed(bool reconnected);
@@ -109,6 +119,7 @@ private:
 
     CCommunProc *m_link;
     CLinkController *m_controller;
+    std::unique_ptr<CProtocolSender> m_sender;
     QList<ProcessorProtocol::InputCardRecord> m_cards;
     QList<ProcessorProtocol::WinSyncRecord> m_windows;
     std::optional<ProcessorProtocol::WallConfig> m_reportedWall;

@@ -74,8 +74,8 @@ void CScreenController::SlotWeeklySwitch(Clock::Switch what, qint64 /*lateMs*/)
 {
     // The confirmation goes where the operator looks: the control panel may hide the main window.
     QWidget *toastParent = m_main->isVisible() ? m_main : QApplication::activeWindow();
-    GridActions::WallScreenPower(what == Clock::Switch::Open, m_main->Mode(), CLocalConfig::WallMain,
-                                 toastParent ? toastParent : m_main);
+    GridActions::WallScreenPower(m_main->Engine(), what == Clock::Switch::Open, CLocalConfig::WallMain,
+                                 toastParent ? toastParent : m_main, CWallEngine::Actor::Timer);
 }
 
 void CScreenController::SlotBtnClockScreenClicked()

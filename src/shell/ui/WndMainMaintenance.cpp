@@ -103,5 +103,5 @@ void CWndMain::SlotIotScreenPower(int wall, bool on)
         ShowLucencyMsg(tr("This wall is not set up."), panel, 2);
         return;
     }
-    GridActions::WallScreenPower(on, m_mode, wall, panel);
+    GridActions::WallScreenPower(m_engine, on, wall, panel, CWallEngine::Actor::Operator);
 }

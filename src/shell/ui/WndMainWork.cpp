@@ -438,7 +438,7 @@ void CWndMain::SlotBtnCloseScreenClicked()
 
 void CWndMain::switchScreens(bool on)
 {
-    GridActions::ScreenPower(on, m_mode, m_grids[0], this);
+    GridActions::WallScreenPower(m_engine, on, CLocalConfig::WallMain, this, CWallEngine::Actor::Operator);
 }
 
 void CWndMain::screenMaintenanceClicked(Control c)

@@ -438,19 +438,12 @@ void CMixGrid::dropEvent(QDropEvent *event)
 
 namespace GridActions {
 
-void WallScreenPower(bool on, int mode, int wall, QWidget *toastParent)
+void WallScreenPower(CWallEngine *engine, bool on, int wall, QWidget *toastParent, CWallEngine::Actor actor)
 {
-    const Grid::PowerPlan plan = ScreenPower::PlanFor(mode, wall, *CLocalConfig::Instance());
-    ScreenPower::Run(on, plan, *ProtocolLink::Instance());
-    if (plan.toast)
+    if (engine->ScreenPower(on, wall, actor))
         ShowLucencyMsg(on ? CMixGrid::tr("The control screen is turned on")
                           : CMixGrid::tr("The control screen is turned off"),
                        toastParent, 2);
-}
-
-void ScreenPower(bool on, int mode, const CMixGrid * /*mainGrid*/, QWidget *toastParent)
-{
-    WallScreenPower(on, mode, CLocalConfig::WallMain, toastParent);
 }
 
 void ApplyWallSettings(CMixGrid *mainGrid, CMixGrid *leftGrid, CMixGrid *rightGrid)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/WallEngine.h"
+
 #include "wall/GridModel.h"
 
 #include <QMutex>
@@ -97,20 +99,10 @@ class CWndMatrixSet;
 // Whole-wall operations the main window runs on its three grids.
 namespace GridActions {
 
-// Screen power of one wall (0 main, 1 left, 2 right) as ScreenPower::PlanFor decides it from
-// the mode and the settings, then in processor mode the confirmation toast over toastParent.
+// Screen power of one wall (0 main, 1 left, 2 right) through the engine, which decides from the
+// mode and the settings alone, then in processor mode the confirmation toast over toastParent.
 // No widget's visibility plays a part: the main window may be hidden behind the control panel.
-void WallScreenPower(bool on, int mode, int wall, QWidget *toastParent);
-// The toolbar's "Open Screen" / "Close Screen": the main wall. The grid is not consulted.
-void ScreenPower(bool on, int mode, const CMixGrid *mainGrid, QWidget *toastParent);
-inline void OpenScreens(int mode, const CMixGrid *mainGrid, QWidget *toastParent)
-{
-    ScreenPower(true, mode, mainGrid, toastParent);
-}
-inline void CloseScreens(int mode, const CMixGrid *mainGrid, QWidget *toastParent)
-{
-    ScreenPower(false, mode, mainGrid, toastParent);
-}
+void WallScreenPower(CWallEngine *engine, bool on, int wall, QWidget *toastParent, CWallEngine::Actor actor);
 
 // The wall setup confirmed in the control system: each grid shown only when its group is open,
 // sized by its rows and columns, its areas cleared. Null grids are skipped.
