@@ -7,6 +7,7 @@
 #include "protocols/ProtocolLink.h"
 #include "protocols/ProtocolSender.h"
 #include "screens/ScreenPower.h"
+#include "screens/WeeklyTimer.h"
 #include "wall/GridModel.h"
 
 namespace PP = ProcessorProtocol;
@@ -25,6 +26,26 @@ CWallEngine::CWallEngine(CCommunProc *link, QObject *parent)
         }
     });
     connect(m_controller, &CLinkController::SigToast, this, &CWallEngine::SigToast);
+    SetScheduler(nullptr);
+}
+
+void CWallEngine::SetScheduler(CScheduler *scheduler)
+{
+    delete m_weekly;
+    m_weekly = new CWeeklyTimer(scheduler, this);
+    connect(m_weekly, &CWeeklyTimer::SigSwitch, this, [this](Clock::Switch what, qint64) {
+        ScreenPower(what == Clock::Switch::Open, CLocalConfig::WallMain, Actor::Timer);
+    });
+    ReloadWeek();
+}
+
+void CWallEngine::ReloadWeek()
+{
+    const CLocalConfig *cfg = CLocalConfig::Instance();
+    Clock::Week week;
+    for (int n = 1; n <= Clock::kSlots; ++n)
+        week.append({cfg->GetClockStart(n) == 1, cfg->GetClockOpenTime(n), cfg->GetClockCloseTime(n)});
+    m_weekly->SetWeek(week);
 }
 
 CWallEngine::~CWallEngine() = default;
@@ -181,7 +202,7 @@ bool CWallEngine::ScreenPower(bool on, int wall, Actor actor)
     const Grid::PowerPlan plan = ::ScreenPower::PlanFor(mode, wall, *CLocalConfig::Instance());
     qCInfo(lcUi).noquote() << "screens of wall" << wall << (on ? "on" : "off") << "by" << ActorName(actor);
     ::ScreenPower::Run(on, plan, *m_sender);
-    emit SigScreensPower(on, wall, actor);
+    emit SigScreensPower(on, wall, actor, plan.toast);
     return plan.toast;
 }
 

@@ -12,6 +12,8 @@
 
 class CCommunProc;
 class CProtocolSender;
+class CScheduler;
+class CWeeklyTimer;
 
 // The wall's behaviour for one data folder, with no window: the link (through its
 // controller), the dispatch of every processor reply, the state the replies and the
@@ -49,6 +51,16 @@ public:
     // Whether the processor's rows and columns are stored in the settings as they come (the
     // console's way); a diagnostic tool only reads them.
     void SetStoreWallConfig(bool on) { m_storeWallConfig = on; }
+
+    // ---- schedule ----
+    // The weekly screen timer: it switches the main wall as the settings' seven slots say,
+    // whether or not any window is open.
+    CWeeklyTimer *WeeklyTimer() const { return m_weekly; }
+    // Runs the weekly timer on another scheduler and its clock (tests hand in a manual one);
+    // the scheduler must outlive the engine. Null: the process's shared scheduler.
+    void SetScheduler(CScheduler *scheduler);
+    // Reads the seven timer slots from the settings again.
+    void ReloadWeek();
 
     // ---- state ----
     // The processor's input cards in the order reported since the last link-up or re-read.
@@ -109,8 +121,9 @@ signals:
     void SigReplyRefused(const QString &text);
     // The operator must be told this now.
     void SigToast(const QString &text, int seconds, bool sticky);
-    // Screens were switched (sent, not confirmed: screens do not answer).
-    void SigScreensPower(bool on, int wall, CWallEngine::Actor actor);
+    // Screens were switched (sent, not confirmed: screens do not answer). confirm: the operator
+    // is to be told, as nothing else shows it.
+    void SigScreensPower(bool on, int wall, CWallEngine::Actor actor, bool confirm);
 
 private:
     void onProcessorConfirmed(bool reconnected);
@@ -120,6 +133,7 @@ private:
     CCommunProc *m_link;
     CLinkController *m_controller;
     std::unique_ptr<CProtocolSender> m_sender;
+    CWeeklyTimer *m_weekly = nullptr;
     QList<ProcessorProtocol::InputCardRecord> m_cards;
     QList<ProcessorProtocol::WinSyncRecord> m_windows;
     std::optional<ProcessorProtocol::WallConfig> m_reportedWall;

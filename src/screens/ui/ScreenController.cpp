@@ -10,8 +10,8 @@
 #include "screens/ui/WndScreenPicSet.h"
 #include "screens/ui/WndScreenText.h"
 #include "shell/ui/MainFrame.h"
-#include "shell/ui/WndAdvancePwd.h"
-#include "shell/ui/WndMain.h"
+#include "engine/WallEngine.h"
+#include "shell/ui/LucencyMsg.h"
 #include "wall/ui/MixGrid.h"
 
 #include <QApplication>
@@ -19,16 +19,18 @@
 
 using MainWindowRules::Control;
 
-CScreenController::CScreenController(CWndMain *main)
-    : QObject(main), m_main(main), m_clockDlg(new CWndClockTime), m_idDlg(new CWndScreenIDSet),
-      m_advanceDlg(new CWndAdvanceSet), m_picDlg(new CWndScreenPicSet), m_textDlg(new CWndScreenText)
+CScreenController::CScreenController(Host host)
+    : QObject(host.window), m_host(std::move(host)), m_clockDlg(new CWndClockTime(m_host.window)),
+      m_idDlg(new CWndScreenIDSet(m_host.window)), m_advanceDlg(new CWndAdvanceSet(m_host.window)),
+      m_picDlg(new CWndScreenPicSet(m_host.window)), m_textDlg(new CWndScreenText(m_host.window))
 {
-    CCommunProc *link = CCommunProc::Instance();
+    CCommunProc *link = m_host.engine->Link();
     ScreenSink sink;
     sink.raw = [link](const QByteArray &frame) { link->SendRaw(frame); };
     sink.pause = [link](int ms) { link->SendPause(ms); };
-    sink.selection = [main]() -> std::optional<ScreenCommands::Selection> {
-        const auto corners = main->Grid(0) ? main->Grid(0)->ConfiguredCorners() : std::nullopt;
+    sink.selection = [grid = m_host.mainGrid]() -> std::optional<ScreenCommands::Selection> {
+        CMixGrid *main = grid ? grid() : nullptr;
+        const auto corners = main ? main->ConfiguredCorners() : std::nullopt;
         if (!corners)
             return std::nullopt;
         return ScreenCommands::Selection {corners->first.column, corners->first.row, corners->second.column,
@@ -42,40 +44,38 @@ CScreenController::CScreenController(CWndMain *main)
     }
     m_idDlg->SetSender(sink.raw);
     connect(m_clockDlg, &CCommonDialog::SigConfirm, this, &CScreenController::ReloadWeek);
-    connect(main, &CWndMain::SigScreenMaintenance, this, &CScreenController::Open);
-    connect(main->ToolbarButton(Control::ClockScreen), &QPushButton::clicked, this,
-            &CScreenController::SlotBtnClockScreenClicked);
-    for (Control c : {Control::ClockScreen, Control::IDSetScreen, Control::Advance, Control::ScreenText,
-                      Control::ScreenPic})
-        main->RegisterTarget(c);
+    if (m_host.clockButton)
+        connect(m_host.clockButton, &QPushButton::clicked, this,
+                &CScreenController::SlotBtnClockScreenClicked);
+    // The timer's switching is confirmed where the operator looks: the control panel may hide
+    // the main window.
+    connect(m_host.engine, &CWallEngine::SigScreensPower, this,
+            [this](bool on, int, CWallEngine::Actor actor, bool confirm) {
+                if (actor != CWallEngine::Actor::Timer || !confirm)
+                    return;
+                QWidget *window = m_host.window;
+                QWidget *parent = window && window->isVisible() ? window : QApplication::activeWindow();
+                ShowLucencyMsg(on ? CMixGrid::tr("The control screen is turned on")
+                                  : CMixGrid::tr("The control screen is turned off"),
+                               parent ? parent : window, 2);
+            });
+    m_clockDlg->SetClock(m_host.engine->WeeklyTimer()->Scheduler()->Clock());
+}
 
-    SetScheduler(CScheduler::Shared());
+CWeeklyTimer *CScreenController::WeeklyTimer() const
+{
+    return m_host.engine->WeeklyTimer();
 }
 
 void CScreenController::SetScheduler(CScheduler *scheduler)
 {
-    delete m_weekly;
-    m_weekly = new CWeeklyTimer(scheduler, this);
-    connect(m_weekly, &CWeeklyTimer::SigSwitch, this, &CScreenController::SlotWeeklySwitch);
-    m_clockDlg->SetClock(m_weekly->Scheduler()->Clock());
-    ReloadWeek();
+    m_host.engine->SetScheduler(scheduler);
+    m_clockDlg->SetClock(m_host.engine->WeeklyTimer()->Scheduler()->Clock());
 }
 
 void CScreenController::ReloadWeek()
 {
-    const CLocalConfig *cfg = CLocalConfig::Instance();
-    Clock::Week week;
-    for (int n = 1; n <= Clock::kSlots; ++n)
-        week.append({cfg->GetClockStart(n) == 1, cfg->GetClockOpenTime(n), cfg->GetClockCloseTime(n)});
-    m_weekly->SetWeek(week);
-}
-
-void CScreenController::SlotWeeklySwitch(Clock::Switch what, qint64 /*lateMs*/)
-{
-    // The confirmation goes where the operator looks: the control panel may hide the main window.
-    QWidget *toastParent = m_main->isVisible() ? m_main : QApplication::activeWindow();
-    GridActions::WallScreenPower(m_main->Engine(), what == Clock::Switch::Open, CLocalConfig::WallMain,
-                                 toastParent ? toastParent : m_main, CWallEngine::Actor::Timer);
+    m_host.engine->ReloadWeek();
 }
 
 void CScreenController::SlotBtnClockScreenClicked()
@@ -87,7 +87,7 @@ void CScreenController::SlotBtnClockScreenClicked()
 
 void CScreenController::showSelectionDialog(QWidget *dialog)
 {
-    if (CMixGrid *grid = m_main->Grid(0))
+    if (CMixGrid *grid = m_host.mainGrid ? m_host.mainGrid() : nullptr)
         grid->SetConfigureMode(true);
     dialog->show();
     dialog->raise();
@@ -106,13 +106,14 @@ void CScreenController::Open(Control button)
         break;
     case Control::Advance:
         // Without factory rights the advanced panel needs the maintenance unlock first.
-        if (!m_main->HasSuperRights() && !m_main->ToolbarButton(Control::ScreenPic)->isVisibleTo(m_main)) {
-            m_main->AdvancePwdDialog()->Fill();
-            m_main->AdvancePwdDialog()->show();
-            m_main->AdvancePwdDialog()->raise();
+        if (m_host.advancedAllowed && !m_host.advancedAllowed()) {
+            if (m_host.askAccessCode)
+                m_host.askAccessCode();
             return;
         }
-        m_advanceDlg->setGeometry(QRect(m_main->geometry().topLeft(), QSize(450, m_main->height())));
+        if (m_host.window)
+            m_advanceDlg->setGeometry(
+                QRect(m_host.window->geometry().topLeft(), QSize(450, m_host.window->height())));
         showSelectionDialog(m_advanceDlg);
         break;
     case Control::ScreenText: showSelectionDialog(m_textDlg); break;
@@ -123,6 +124,6 @@ void CScreenController::Open(Control button)
 
 void CScreenController::SlotSelectionDialogClose()
 {
-    if (CMixGrid *grid = m_main->Grid(0))
+    if (CMixGrid *grid = m_host.mainGrid ? m_host.mainGrid() : nullptr)
         grid->SetConfigureMode(false);
 }

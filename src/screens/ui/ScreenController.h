@@ -6,7 +6,11 @@
 
 #include <QObject>
 
-class CWndMain;
+#include <functional>
+
+class CMixGrid;
+class CWallEngine;
+class QPushButton;
 class CWndClockTime;
 class CWndScreenIDSet;
 class CWndAdvanceSet;
@@ -14,22 +18,37 @@ class CWndScreenPicSet;
 class CWndScreenText;
 class CScheduler;
 
-// The screen maintenance of the main window: the weekly timer and its dialog, and the ID,
-// advanced, picture and subtitle dialogs behind the toolbar's screen buttons. The dialogs
-// address the screens selected on the main grid, which is in its selection mode while one of
-// them is open.
+// The screen maintenance dialogs: the weekly timer's, and the ID, advanced, picture and
+// subtitle dialogs behind the toolbar's screen buttons. The dialogs address the screens selected
+// on the main grid, which is in its selection mode while one of them is open. The weekly timer
+// itself is the engine's; this shows its confirmations.
 class CScreenController : public QObject
 {
     Q_OBJECT
 public:
-    explicit CScreenController(CWndMain *main);
+    // What the controller needs of the window that hosts it.
+    struct Host
+    {
+        CWallEngine *engine = nullptr;
+        // Parents the dialogs; the toasts go over it while it is shown.
+        QWidget *window = nullptr;
+        // The main wall's grid, whose selection the setting dialogs address.
+        std::function<CMixGrid *()> mainGrid;
+        // Whether the advanced settings are open to this operator now (factory rights or the
+        // maintenance unlock); otherwise askAccessCode runs instead.
+        std::function<bool()> advancedAllowed;
+        std::function<void()> askAccessCode;
+        // The toolbar's timing button.
+        QPushButton *clockButton = nullptr;
+    };
+    explicit CScreenController(Host host);
 
     CWndClockTime *ClockDialog() const { return m_clockDlg; }
     CWndScreenIDSet *IdDialog() const { return m_idDlg; }
     CWndAdvanceSet *AdvanceDialog() const { return m_advanceDlg; }
     CWndScreenPicSet *PictureDialog() const { return m_picDlg; }
     CWndScreenText *TextDialog() const { return m_textDlg; }
-    CWeeklyTimer *WeeklyTimer() const { return m_weekly; }
+    CWeeklyTimer *WeeklyTimer() const;
 
     // Runs the weekly timer (and the dialog's next-time line) on another scheduler and its
     // clock; tests hand in one on a manual clock. The scheduler must outlive the controller.
@@ -38,8 +57,6 @@ public:
     void ReloadWeek();
 
 public slots:
-    // A switching time came: the main wall's screens are switched as the settings say.
-    void SlotWeeklySwitch(Clock::Switch what, qint64 lateMs);
     void SlotBtnClockScreenClicked();
     // A supported screen-maintenance button was pressed.
     void Open(MainWindowRules::Control button);
@@ -49,8 +66,7 @@ public slots:
 private:
     void showSelectionDialog(QWidget *dialog);
 
-    CWndMain *m_main;
-    CWeeklyTimer *m_weekly = nullptr;
+    Host m_host;
     CWndClockTime *m_clockDlg;
     CWndScreenIDSet *m_idDlg;
     CWndAdvanceSet *m_advanceDlg;

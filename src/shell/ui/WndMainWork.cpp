@@ -196,7 +196,22 @@ void CWndMain::buildWorkspace()
     buildMaintenance();
 
     m_toolbar = MainWindowRules::ToolbarState(false);
-    m_screens = new CScreenController(this);
+    CScreenController::Host screens;
+    screens.engine = m_engine;
+    screens.window = this;
+    screens.mainGrid = [this] { return m_grids[0]; };
+    screens.advancedAllowed = [this] { return m_super || m_buttons[Control::ScreenPic]->isVisibleTo(this); };
+    screens.askAccessCode = [this] {
+        m_wndAdvancePwd->Fill();
+        m_wndAdvancePwd->show();
+        m_wndAdvancePwd->raise();
+    };
+    screens.clockButton = m_buttons[Control::ClockScreen];
+    m_screens = new CScreenController(screens);
+    connect(this, &CWndMain::SigScreenMaintenance, m_screens, &CScreenController::Open);
+    for (Control c : {Control::ClockScreen, Control::IDSetScreen, Control::Advance, Control::ScreenText,
+                      Control::ScreenPic})
+        m_targets.insert(c);
     applyToolbar();
     retranslateWorkspace();
 }
