@@ -14,6 +14,7 @@
 class CCommunProc;
 class CWallEngine;
 class CWallController;
+class CProcessorController;
 class CEdidController;
 class CLinkSupervisor;
 class CTrafficLog;
@@ -203,9 +204,9 @@ signals:
 
     // ---- Processor maintenance, EDID, command test, control panel (WndMainMaintenance.cpp) ----
 public:
-    CWndUnderMachineSet *UnderMachineDialog() const { return m_wndUnderMachineSet; }
-    CWndCardVersion *CardVersionDialog() const { return m_wndCardVersion; }
-    CWndProcessorFrameEffect *ProcessorFrameEffectDialog() const { return m_wndProcessorFrameEffect; }
+    CWndUnderMachineSet *UnderMachineDialog() const;
+    CWndCardVersion *CardVersionDialog() const;
+    CWndProcessorFrameEffect *ProcessorFrameEffectDialog() const;
     CWndAutoTest *AutoTestDialog() const { return m_wndAutoTest; }
     CEdidController *EdidController() const { return m_edid; }
 public slots:
@@ -217,9 +218,7 @@ public slots:
 
 private:
     void buildMaintenance();
-    CWndUnderMachineSet *m_wndUnderMachineSet = nullptr;
-    CWndCardVersion *m_wndCardVersion = nullptr;
-    CWndProcessorFrameEffect *m_wndProcessorFrameEffect = nullptr;
+    CProcessorController *m_processor = nullptr;
     CWndAutoTest *m_wndAutoTest = nullptr;
     CEdidController *m_edid = nullptr;
     // ---- end of processor maintenance ----

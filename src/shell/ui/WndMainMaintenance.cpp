@@ -7,7 +7,7 @@
 #include "config/LocalConfig.h"
 #include "iot/ui/WndIot.h"
 #include "link/CommunProc.h"
-#include "processor/ui/ProcessorDialogs.h"
+#include "processor/ui/ProcessorController.h"
 #include "screens/ScreenPower.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
@@ -20,14 +20,9 @@
 
 void CWndMain::buildMaintenance()
 {
-    m_wndUnderMachineSet = new CWndUnderMachineSet(m_link);
-    m_wndCardVersion = new CWndCardVersion(m_link);
-    m_wndProcessorFrameEffect = new CWndProcessorFrameEffect(m_link);
-    m_wndAutoTest = new CWndAutoTest(m_link);
-    connect(m_engine, &CWallEngine::SigNetworkReply, m_wndUnderMachineSet,
-            &CWndUnderMachineSet::TakeNetworkReply);
-    connect(m_engine, &CWallEngine::SigVersionReply, m_wndCardVersion, &CWndCardVersion::TakeVersionReply);
-    connect(this, &CWndMain::SigShowBoardVersion, m_wndCardVersion, &CWndCardVersion::Open);
+    m_processor = new CProcessorController(m_engine, this);
+    m_wndAutoTest = new CWndAutoTest(m_link, QString(), this);
+    connect(this, &CWndMain::SigShowBoardVersion, m_processor, &CProcessorController::OpenCardVersions);
     connect(m_buttons[Control::UnderMachine], &QPushButton::clicked, this,
             &CWndMain::SlotBtnUnderMachineClicked);
     connect(m_buttons[Control::FrameSetProcessor], &QPushButton::clicked, this,
@@ -53,13 +48,27 @@ void CWndMain::buildMaintenance()
 
 void CWndMain::SlotBtnUnderMachineClicked()
 {
-    m_wndUnderMachineSet->Open();
+    m_processor->OpenSetup();
 }
 
 void CWndMain::SlotBtnProcessorFrameSetClicked()
 {
-    m_wndProcessorFrameEffect->show();
-    m_wndProcessorFrameEffect->raise();
+    m_processor->OpenFrameEffect();
+}
+
+CWndUnderMachineSet *CWndMain::UnderMachineDialog() const
+{
+    return m_processor->SetupDialog();
+}
+
+CWndCardVersion *CWndMain::CardVersionDialog() const
+{
+    return m_processor->CardVersionDialog();
+}
+
+CWndProcessorFrameEffect *CWndMain::ProcessorFrameEffectDialog() const
+{
+    return m_processor->FrameEffectDialog();
 }
 
 void CWndMain::SlotBtnAutoTestClicked()
