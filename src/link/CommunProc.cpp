@@ -288,7 +288,8 @@ void CCommunProc::wake()
 void CCommunProc::refused(const QString &message)
 {
     // Reported on this object's thread, like every other signal of the link.
-    QMetaObject::invokeMethod(this, [this, message] { emit SigJobRefused(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit SigJobRefused(message); }, Qt::QueuedConnection);
 }
 
 bool CCommunProc::enqueue(SendItem &&item)

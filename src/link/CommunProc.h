@@ -215,7 +215,7 @@ private:
     std::atomic<quint64> m_nextJob {1};
     mutable std::mutex m_jobLock;
     mutable std::condition_variable m_jobEnded;
-    std::unordered_map<quint64, JobRecord> m_jobs; // guarded by m_jobLock
+    std::unordered_map<quint64, JobRecord> m_jobs;      // guarded by m_jobLock
     std::deque<std::pair<quint64, JobOutcome>> m_ended; // the latest ended jobs, m_jobLock
     std::atomic<bool> m_serialOpen {false};
     std::atomic<quint64> m_completed {0};

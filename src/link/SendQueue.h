@@ -79,9 +79,9 @@ public:
             return 0;
         std::lock_guard<std::mutex> lock(m_lock);
         const size_t before = m_items.size();
-        m_items.erase(std::remove_if(m_items.begin(), m_items.end(),
-                                     [job](const SendItem &i) { return i.job == job; }),
-                      m_items.end());
+        m_items.erase(
+            std::remove_if(m_items.begin(), m_items.end(), [job](const SendItem &i) { return i.job == job; }),
+            m_items.end());
         return before - m_items.size();
     }
 

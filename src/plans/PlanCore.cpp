@@ -45,8 +45,7 @@ QList<PlanFile::Item> CPlanCore::ItemsOf(const Wall &wall)
     return items;
 }
 
-template<typename Fn>
-CPlanCore::Result CPlanCore::asJob(const QString &owner, Fn &&fn)
+template <typename Fn> CPlanCore::Result CPlanCore::asJob(const QString &owner, Fn &&fn)
 {
     if (!m_out.link)
         return fn();

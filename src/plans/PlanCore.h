@@ -91,8 +91,7 @@ private:
     Result recallControl(int slot);
     Result saveUnqueued(int mode, int slot, const Wall &wall);
     // Runs fn inside one job of the link (when there is one) and notes the job in its result.
-    template<typename Fn>
-    Result asJob(const QString &owner, Fn &&fn);
+    template <typename Fn> Result asJob(const QString &owner, Fn &&fn);
 
     Outlets m_out;
 };

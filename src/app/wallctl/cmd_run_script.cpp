@@ -115,16 +115,17 @@ int runScript(const QStringList &argsIn)
     return Ok;
 }
 
-Registrar
-    reg({kName,
-         QStringLiteral("run-script FILE [--cycle] [--mode control|processor] "
-                        "(--serial DEV [--baud N] | --tcp HOST:PORT)"),
-         QStringLiteral("Run a command-test script (hex commands and wait:MS lines) as the console does, "
-                        "once or with --cycle until Ctrl+C. Each pass is one job on the send queue and its waits "
-                        "are timed from the moment the command before them left the line; Ctrl+C or TERM "
-                        "drops what is still queued at once and exits 130 or 143. A script with a line that is neither a wait nor hex bytes is "
-                        "refused, naming the line, and nothing is sent."),
-         runScript});
+Registrar reg(
+    {kName,
+     QStringLiteral("run-script FILE [--cycle] [--mode control|processor] "
+                    "(--serial DEV [--baud N] | --tcp HOST:PORT)"),
+     QStringLiteral("Run a command-test script (hex commands and wait:MS lines) as the console does, "
+                    "once or with --cycle until Ctrl+C. Each pass is one job on the send queue and its waits "
+                    "are timed from the moment the command before them left the line; Ctrl+C or TERM "
+                    "drops what is still queued at once and exits 130 or 143. A script with a line that is "
+                    "neither a wait nor hex bytes is "
+                    "refused, naming the line, and nothing is sent."),
+     runScript});
 
 } // namespace
 } // namespace wallctl

@@ -15,9 +15,9 @@
 CWndAutoTest::CWndAutoTest(CCommunProc *link, const QString &scriptPath, QWidget *parent)
     : CCommonDialog(parent), m_link(link),
       m_path(scriptPath.isEmpty() ? QDir::current().absoluteFilePath(TestScript::FileName()) : scriptPath),
-      m_thread(new CTestThread(link, this)),
-      m_hint(new QLabel(this)), m_editor(new QPlainTextEdit(this)), m_btnOnce(new QPushButton(this)),
-      m_btnCyclic(new QPushButton(this)), m_btnStop(new QPushButton(this)), m_btnSave(new QPushButton(this))
+      m_thread(new CTestThread(link, this)), m_hint(new QLabel(this)), m_editor(new QPlainTextEdit(this)),
+      m_btnOnce(new QPushButton(this)), m_btnCyclic(new QPushButton(this)), m_btnStop(new QPushButton(this)),
+      m_btnSave(new QPushButton(this))
 {
     m_hint->setObjectName(QStringLiteral("LabAutoTestText"));
     m_editor->setObjectName(QStringLiteral("EdtCardVersion"));
