@@ -16,6 +16,9 @@ CTestThread::~CTestThread()
 {
     stop();
     QThread::wait();
+    // Pairs with the lock the run takes last: all it did happened before what follows
+    // (QThread::wait alone does not tell ThreadSanitizer so).
+    std::lock_guard<std::mutex> finished(m_failureLock);
 }
 
 bool CTestThread::start(bool cyclic, const QString &script, QString *error)
@@ -24,6 +27,11 @@ bool CTestThread::start(bool cyclic, const QString &script, QString *error)
         if (error)
             *error = QCoreApplication::translate("TestScript", "A script is running already.");
         return false;
+    }
+    {
+        // After the lock the last run took as it ended (see the destructor).
+        std::lock_guard<std::mutex> lock(m_failureLock);
+        m_failure.clear();
     }
     const TestScript::Parsed parsed = TestScript::Parse(script);
     if (!parsed.ok()) {
@@ -44,10 +52,6 @@ bool CTestThread::start(bool cyclic, const QString &script, QString *error)
     m_passes.store(0);
     m_notSent.store(0);
     m_job.store(0);
-    {
-        std::lock_guard<std::mutex> lock(m_failureLock);
-        m_failure.clear();
-    }
     m_running.store(true);
     QThread::start(QThread::InheritPriority);
     return true;
@@ -119,4 +123,5 @@ void CTestThread::run()
     }
     m_running.store(false);
     emit SigFinish();
+    std::lock_guard<std::mutex> done(m_failureLock);
 }

@@ -147,7 +147,6 @@ private slots:
         QVERIFY(!dlg.OnceButton()->isHidden());
         QVERIFY(dlg.StopButton()->isHidden());
 
-        QSignalSpy finished(dlg.Thread(), &CTestThread::SigFinish);
         const QString script = QStringLiteral("01 aa\nwait:3000\n03 aa");
         dlg.Editor()->setPlainText(script);
         dlg.CyclicButton()->click();
@@ -156,8 +155,9 @@ private slots:
         QVERIFY(!dlg.StopButton()->isHidden());
         QCOMPARE(peer.readUntil(1, 3000), 1);
         dlg.StopButton()->click();
-        // Stopped inside the wait: the command after it never reaches the line.
-        QVERIFY(finished.count() == 1 || finished.wait(2000));
+        // Stopped inside the wait: the command after it never reaches the line. (The runner
+        // ends its thread after its finish signal; waiting on the thread is what is safe here.)
+        QVERIFY(dlg.Thread()->wait(2000));
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.OnceButton()->isHidden(), 1000);
         QVERIFY(dlg.StopButton()->isHidden());
         QCOMPARE(peer.readFor(300), 1);
@@ -177,10 +177,9 @@ private slots:
     {
         CCommunProc link; // never connected
         CWndAutoTest dlg(&link, m_data.filePath(QStringLiteral("dead.data")));
-        QSignalSpy finished(dlg.Thread(), &CTestThread::SigFinish);
         dlg.Editor()->setPlainText(QStringLiteral("01\nwait:50\n02"));
         dlg.CyclicButton()->click();
-        QVERIFY(finished.wait(3000));
+        QVERIFY(dlg.Thread()->wait(3000));
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.OnceButton()->isHidden(), 1000);
         QVERIFY2(dlg.LastMessage().contains(QStringLiteral("2 of 2")), qPrintable(dlg.LastMessage()));
         QCOMPARE(dlg.Thread()->passes(), 1);
@@ -218,7 +217,6 @@ private slots:
         WirePeer peer(kEnd);
         QVERIFY(peer.connect(link));
         CTestThread t(&link);
-        QSignalSpy finished(&t, &CTestThread::SigFinish);
         QVERIFY(t.start(false, script));
         const int commands = static_cast<int>(script.count(QStringLiteral(" aa")));
         QCOMPARE(peer.readUntil(commands, 5000), commands);
@@ -226,7 +224,7 @@ private slots:
         const double measured = peer.gapMs(commands - 2, commands - 1);
         QVERIFY2(measured >= expectedMs - 1 && measured <= expectedMs + 50,
                  qPrintable(QStringLiteral("%1 ms between the commands").arg(measured)));
-        QVERIFY(finished.count() == 1 || finished.wait(2000));
+        QVERIFY(t.wait(2000));
         QCOMPARE(t.passes(), 1);
         QVERIFY(t.failure().isEmpty());
     }
@@ -241,7 +239,6 @@ private slots:
         WirePeer peer(kEnd);
         QVERIFY(peer.connect(link));
         CTestThread t(&link);
-        QSignalSpy finished(&t, &CTestThread::SigFinish);
         QVERIFY(t.start(true, QStringLiteral("01 aa\n02 aa\n03 aa")));
         size_t most = 0;
         QElapsedTimer running;
@@ -252,7 +249,7 @@ private slots:
         }
         QVERIFY2(most <= 3, qPrintable(QStringLiteral("%1 items queued").arg(most)));
         t.stop();
-        QVERIFY(finished.count() == 1 || finished.wait(1000));
+        QVERIFY(t.wait(1000));
         QCOMPARE(link.QueuedItems(), size_t(0));
         const int atStop = peer.count();
         QVERIFY(peer.readFor(200) - atStop <= 1);
