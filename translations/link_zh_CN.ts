@@ -44,4 +44,9 @@
     <name>CWndCommunSet</name>
     <message><source>Reconnect automatically when the link is lost</source><translation>连接断开后自动重新连接</translation></message>
 </context>
+<context>
+    <name>CCommunProc</name>
+    <message><source>A command was not sent: the send queue is full (%1 items).</source><translation>命令未发送：发送队列已满（%1项）。</translation></message>
+    <message><source>&quot;%1&quot; (%2 items) was not sent: the send queue holds at most %3 items and %4 are waiting.</source><translation>“%1”（%2项）未发送：发送队列最多容纳%3项，当前已有%4项在等待。</translation></message>
+</context>
 </TS>

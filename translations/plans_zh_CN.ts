@@ -34,5 +34,11 @@
     <message><source>Not polling</source><translation>未在轮询</translation></message>
     <message><source>On the wall: %1. Next: %2 in %3 s</source><translation>当前预案：%1，下一个：%2，%3秒后</translation></message>
     <message><source>The layout of plan %1 cannot be read; only the matrix was recalled</source><translation>预案%1的布局无法读取，仅调取了矩阵</translation></message>
+    <message><source>Waiting: %1 is still being sent (%2 of %3). Next: %4 once it is on the wall</source><translation>等待：%1仍在发送（%2/%3）。下一个：%4，待其发送完毕后</translation></message>
+</context>
+<context>
+    <name>CPlanCore</name>
+    <message><source>plan save %1</source><translation>预案保存%1</translation></message>
+    <message><source>plan recall %1</source><translation>预案调用%1</translation></message>
 </context>
 </TS>

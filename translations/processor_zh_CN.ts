@@ -240,6 +240,14 @@
         <source>The script has no command and no wait.</source>
         <translation>脚本中没有命令也没有等待。</translation>
     </message>
+    <message>
+        <source>command test pass %1</source>
+        <translation>自动测试第%1轮</translation>
+    </message>
+    <message>
+        <source>%1 of %2 commands not sent: not connected.</source>
+        <translation>%2条命令中有%1条未发送：未连接。</translation>
+    </message>
 </context>
 <context>
     <name>CItemIot</name>

@@ -94,6 +94,7 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
 {
     // Created here, on the constructing thread, so the I/O thread never races to create it.
     CLocalConfig::Instance();
+    RefreshGap();
 
     m_thread = new QThread;
     m_thread->setObjectName(QStringLiteral("link-io"));
@@ -116,6 +117,8 @@ CCommunProc::CCommunProc(QObject *parent) : QObject(parent)
     connect(m_worker, &CLinkWorker::SigDropped, this, &CCommunProc::SigItemsDropped, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigResumed, this, &CCommunProc::SigSendResumed, Qt::QueuedConnection);
     connect(m_worker, &CLinkWorker::SigTraffic, this, &CCommunProc::SigTraffic, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigJobProgress, this, &CCommunProc::SigJobProgress, Qt::QueuedConnection);
+    connect(m_worker, &CLinkWorker::SigJobDone, this, &CCommunProc::SigJobDone, Qt::QueuedConnection);
     m_thread->start();
 }
 
@@ -165,6 +168,7 @@ bool CCommunProc::runOnLink(const std::function<void()> &fn, int timeoutMs)
 
 bool CCommunProc::OpenSerial(const QString &name, int baud)
 {
+    RefreshGap();
     struct Result
     {
         bool ok = false;
@@ -247,6 +251,7 @@ CCommunProc::KeepAlive CCommunProc::TcpKeepAlive()
 
 void CCommunProc::ConnectTcp(const QString &host, quint16 port)
 {
+    RefreshGap();
     CLinkWorker *worker = m_worker;
     m_mailbox.Post([worker, host, port] { worker->ConnectTcp(host, port); });
 }
@@ -257,17 +262,186 @@ void CCommunProc::DisconnectTcp()
     m_mailbox.Post([worker] { worker->DisconnectTcp(); });
 }
 
-void CCommunProc::enqueue(SendItem &&item)
+namespace {
+// The job scopes open on this thread, innermost first (linked through m_below).
+thread_local CSendJob *t_openJobs = nullptr;
+} // namespace
+
+void CCommunProc::SetGapOverride(int ms)
 {
-    // The gap is read here, on the producer's thread, for every item: the settings store
-    // belongs to the GUI thread, and reading it there keeps the I/O thread off it while a
-    // change still applies to every item queued after it.
+    m_gapOverride.store(ms);
+    RefreshGap();
+}
+
+void CCommunProc::RefreshGap()
+{
     const int override = m_gapOverride.load();
-    item.gap = override >= 0 ? override : CLocalConfig::Instance()->GetCmdDelay();
-    if (m_queue.Push(std::move(item))) {
-        CLinkWorker *worker = m_worker;
-        m_mailbox.Post([worker] { worker->Pump(); });
+    m_gap.store(override >= 0 ? override : qMax(0, CLocalConfig::Instance()->GetCmdDelay()));
+}
+
+void CCommunProc::wake()
+{
+    CLinkWorker *worker = m_worker;
+    m_mailbox.Post([worker] { worker->Pump(); });
+}
+
+void CCommunProc::refused(const QString &message)
+{
+    // Reported on this object's thread, like every other signal of the link.
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit SigJobRefused(message); }, Qt::QueuedConnection);
+}
+
+bool CCommunProc::enqueue(SendItem &&item)
+{
+    item.gap = m_gap.load();
+    for (CSendJob *scope = t_openJobs; scope; scope = scope->m_below) {
+        if (scope->m_link != this)
+            continue;
+        CSendJob *job = scope->root();
+        if (job->m_committed)
+            break; // a committed scope no longer collects: the item is a job of its own
+        item.job = job->m_id;
+        if (item.data.isEmpty() && item.delay > 0) {
+            // A wait inside a job is measured from the item before it; it adds no gap.
+            item.fromPrevious = true;
+            item.gap = 0;
+        }
+        job->m_items.push_back(std::move(item));
+        return true;
     }
+    bool wakeWorker = false;
+    if (!m_queue.Push(std::move(item), &wakeWorker)) {
+        refused(tr("A command was not sent: the send queue is full (%1 items).").arg(kQueueCapacity));
+        return false;
+    }
+    if (wakeWorker)
+        wake();
+    return true;
+}
+
+bool CCommunProc::commitJob(CSendJob &job)
+{
+    const int count = static_cast<int>(job.m_items.size());
+    {
+        std::lock_guard<std::mutex> lock(m_jobLock);
+        JobRecord &r = m_jobs[job.m_id];
+        r.owner = job.m_owner;
+        r.total = count;
+    }
+    bool wakeWorker = false;
+    size_t queuedNow = 0;
+    if (!m_queue.PushAll(std::move(job.m_items), &wakeWorker, &queuedNow)) {
+        {
+            std::lock_guard<std::mutex> lock(m_jobLock);
+            m_jobs.erase(job.m_id);
+        }
+        job.m_error = tr("\"%1\" (%2 items) was not sent: the send queue holds at most %3 items and %4 "
+                         "are waiting.")
+                          .arg(job.m_owner)
+                          .arg(count)
+                          .arg(kQueueCapacity)
+                          .arg(queuedNow);
+        refused(job.m_error);
+        return false;
+    }
+    job.m_items.clear();
+    if (wakeWorker)
+        wake();
+    return true;
+}
+
+bool CCommunProc::CancelJob(quint64 id)
+{
+    if (!JobPending(id))
+        return false;
+    const int removed = static_cast<int>(m_queue.RemoveJob(id));
+    // The I/O thread counts them and ends a pause of the job it may be in, so the job's end
+    // is reported once, in order with its other signals.
+    CLinkWorker *worker = m_worker;
+    m_mailbox.Post([worker, id, removed] { worker->CancelJob(id, removed); });
+    return true;
+}
+
+bool CCommunProc::JobPending(quint64 id) const
+{
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    return m_jobs.count(id) != 0;
+}
+
+bool CCommunProc::JobProgress(quint64 id, int *done, int *total) const
+{
+    std::lock_guard<std::mutex> lock(m_jobLock);
+    const auto it = m_jobs.find(id);
+    if (it == m_jobs.end())
+        return false;
+    if (done)
+        *done = it->second.done();
+    if (total)
+        *total = it->second.total;
+    return true;
+}
+
+bool CCommunProc::WaitForJob(quint64 id, int timeoutMs, JobOutcome *outcome) const
+{
+    std::unique_lock<std::mutex> lock(m_jobLock);
+    if (!m_jobEnded.wait_for(lock, std::chrono::milliseconds(qMax(0, timeoutMs)),
+                             [this, id] { return m_jobs.count(id) == 0; }))
+        return false;
+    if (outcome) {
+        for (const auto &e : m_ended)
+            if (e.first == id)
+                *outcome = e.second;
+    }
+    return true;
+}
+
+void CCommunProc::jobItemDone(quint64 id, bool ok)
+{
+    std::unique_lock<std::mutex> lock(m_jobLock);
+    const auto it = m_jobs.find(id);
+    if (it == m_jobs.end())
+        return;
+    JobRecord &r = it->second;
+    if (ok)
+        ++r.sent;
+    else
+        ++r.dropped;
+    const int done = r.done();
+    const int total = r.total;
+    if (done < total) {
+        lock.unlock();
+        emit m_worker->SigJobProgress(id, done, total);
+        return;
+    }
+    finishJobIfDone(id, r, lock);
+}
+
+void CCommunProc::jobCancelled(quint64 id, int removed)
+{
+    std::unique_lock<std::mutex> lock(m_jobLock);
+    const auto it = m_jobs.find(id);
+    if (it == m_jobs.end())
+        return;
+    it->second.cancelled += removed;
+    finishJobIfDone(id, it->second, lock);
+}
+
+void CCommunProc::finishJobIfDone(quint64 id, const JobRecord &r, std::unique_lock<std::mutex> &lock)
+{
+    if (r.done() < r.total)
+        return;
+    const int total = r.total, sent = r.sent, dropped = r.dropped, cancelled = r.cancelled;
+    m_jobs.erase(id);
+    // Kept for a while, for a producer that waits for its job on a thread of its own.
+    constexpr size_t kEndedKept = 256;
+    m_ended.emplace_back(id, JobOutcome {sent, dropped, cancelled});
+    if (m_ended.size() > kEndedKept)
+        m_ended.pop_front();
+    lock.unlock();
+    m_jobEnded.notify_all();
+    emit m_worker->SigJobProgress(id, total, total);
+    emit m_worker->SigJobDone(id, sent, dropped, cancelled);
 }
 
 bool CCommunProc::SendCmd(const QString &text)
@@ -275,29 +449,26 @@ bool CCommunProc::SendCmd(const QString &text)
     QByteArray bytes = LocalCodec::fromUnicode(text);
     if (bytes.isEmpty())
         return false;
-    enqueue(SendItem {0, 0, std::move(bytes), 0});
-    return true;
+    return enqueue(SendItem {0, 0, std::move(bytes)});
 }
 
 bool CCommunProc::SendBytes(const char *data, int length, quint32 baud)
 {
     if (length < 1 || !data)
         return false;
-    enqueue(SendItem {0, baud, QByteArray(data, length), 0});
-    return true;
+    return enqueue(SendItem {0, baud, QByteArray(data, length)});
 }
 
 bool CCommunProc::SendBytes(const QByteArray &bytes, quint32 baud)
 {
     if (bytes.isEmpty())
         return false;
-    enqueue(SendItem {0, baud, bytes, 0});
-    return true;
+    return enqueue(SendItem {0, baud, bytes});
 }
 
-void CCommunProc::SendPause(int ms)
+bool CCommunProc::SendPause(int ms)
 {
-    enqueue(SendItem {qMax(0, ms), 0, QByteArray(), 0});
+    return enqueue(SendItem {qMax(0, ms), 0, QByteArray()});
 }
 
 bool CCommunProc::echoAndQueue(const QByteArray &bytes)
@@ -305,8 +476,7 @@ bool CCommunProc::echoAndQueue(const QByteArray &bytes)
     if (bytes.isEmpty())
         return false;
     emit SigOutputCmd(ConsoleText::EchoBytes(bytes));
-    enqueue(SendItem {0, 0, bytes, 0});
-    return true;
+    return enqueue(SendItem {0, 0, bytes});
 }
 
 bool CCommunProc::SendRaw(const QByteArray &bytes)
@@ -334,6 +504,55 @@ bool CCommunProc::SendDecimalText(const QString &text, QString *error)
 {
     return queueParsed(ConsoleText::ParseDecimal(text), error,
                        [this](const QByteArray &b) { return echoAndQueue(b); });
+}
+
+CSendJob::CSendJob(CCommunProc *link, const QString &owner) : m_link(link), m_owner(owner)
+{
+    for (CSendJob *scope = t_openJobs; scope; scope = scope->m_below) {
+        if (scope->m_link == link && !scope->root()->m_committed) {
+            m_outer = scope->root();
+            break;
+        }
+    }
+    m_id = m_outer ? m_outer->m_id : link->m_nextJob.fetch_add(1);
+    m_below = t_openJobs;
+    t_openJobs = this;
+}
+
+CSendJob::~CSendJob()
+{
+    Commit();
+    // Scopes end in the reverse order of their opening, but be safe with any order.
+    for (CSendJob **p = &t_openJobs; *p; p = &(*p)->m_below) {
+        if (*p == this) {
+            *p = m_below;
+            break;
+        }
+    }
+}
+
+CSendJob *CSendJob::root()
+{
+    return m_outer ? m_outer : this;
+}
+
+int CSendJob::Size() const
+{
+    return static_cast<int>(m_outer ? m_outer->m_items.size() : m_items.size());
+}
+
+bool CSendJob::Commit()
+{
+    if (m_committed)
+        return m_ok;
+    m_committed = true;
+    if (m_outer)
+        return m_ok; // the outer job is queued (or refused) whole
+    if (m_items.empty())
+        return m_ok;
+    m_ok = m_link->commitJob(*this);
+    m_queued = m_ok;
+    return m_ok;
 }
 
 void EnumSerialPorts(QStringList &list)
@@ -530,7 +749,32 @@ void CLinkWorker::dropItem()
         ++m_dropRun;
         m_owner->m_dropped.fetch_add(1);
     }
+    // A pause has nothing to lose: it counts as served.
+    itemDone(m_item.data.isEmpty());
     m_item = SendItem();
+}
+
+void CLinkWorker::itemDone(bool ok)
+{
+    if (m_item.job != 0)
+        m_owner->jobItemDone(m_item.job, ok);
+}
+
+void CLinkWorker::CancelJob(quint64 id, int removed)
+{
+    bool endedPause = false;
+    if (m_inDelay && m_itemTaken && m_item.job == id) {
+        // Nothing of it reached the line yet: it goes with the rest of its job.
+        m_wait->Stop();
+        m_afterWait = nullptr;
+        m_inDelay = false;
+        m_itemTaken = false;
+        m_item = SendItem();
+        endedPause = true;
+    }
+    m_owner->jobCancelled(id, removed + (endedPause ? 1 : 0));
+    if (endedPause)
+        next();
 }
 
 void CLinkWorker::endDropRun()
@@ -548,6 +792,8 @@ void CLinkWorker::endDropRun()
 
 void CLinkWorker::sent(const QByteArray &bytes)
 {
+    m_lastLeftNs = CPreciseWait::NowNs();
+    m_lastJob = m_item.job;
     endDropRun();
     if (m_resumePending) {
         m_resumePending = false;
@@ -603,15 +849,39 @@ void CLinkWorker::next()
     }
     m_busy = true;
     m_itemTaken = true;
-    if (m_item.delay > 0)
-        waitThen(m_item.delay, [this] { write(); });
-    else
+    auto afterDelay = [this] {
+        m_inDelay = false;
         write();
+    };
+    if (m_item.fromPrevious) {
+        // A wait of a job is a deadline after the item before it left the line: the time
+        // that item's gap or a slow queue took counts towards it, and waits never add up
+        // their own lateness. A job that starts with a wait counts from now.
+        const qint64 now = CPreciseWait::NowNs();
+        const qint64 from = m_lastJob == m_item.job && m_lastLeftNs > 0 ? m_lastLeftNs : now;
+        const qint64 deadline = from + qint64(m_item.delay) * 1000000;
+        if (deadline > now) {
+            m_inDelay = true;
+            waitUntilThen(deadline, afterDelay);
+            return;
+        }
+        write();
+        return;
+    }
+    if (m_item.delay > 0) {
+        m_inDelay = true;
+        waitThen(m_item.delay, afterDelay);
+    } else {
+        write();
+    }
 }
 
 void CLinkWorker::write()
 {
     if (m_item.data.isEmpty()) {
+        m_lastLeftNs = CPreciseWait::NowNs();
+        m_lastJob = m_item.job;
+        itemDone(true);
         gap();
         return;
     }
@@ -632,6 +902,7 @@ void CLinkWorker::write()
     }
     m_flushPending = true;
     sent(m_item.data);
+    itemDone(true);
     gap();
 }
 
@@ -649,6 +920,7 @@ void CLinkWorker::flushPending()
     } else if (m_socket) {
         m_socket->flush();
     }
+    m_lastLeftNs = CPreciseWait::NowNs();
 }
 
 void CLinkWorker::gap()
@@ -682,10 +954,12 @@ void CLinkWorker::beginBaudSwitch()
     drainThen([this, rate] {
         applyBaud(rate);
         waitThen(kSwitchSettleMs, [this] {
-            if (usable())
+            if (usable()) {
                 writeSerial(m_item.data);
-            else
+                itemDone(true);
+            } else {
                 dropItem();
+            }
             drainThen([this] {
                 waitThen(kItemRateHoldMs, [this] {
                     applyBaud(m_currentBaud);
@@ -741,6 +1015,14 @@ void CLinkWorker::waitThen(qint64 ms, std::function<void()> fn)
     m_burst = 0;
     m_afterWait = std::move(fn);
     m_wait->Start(ms);
+}
+
+void CLinkWorker::waitUntilThen(qint64 deadlineNs, std::function<void()> fn)
+{
+    flushPending();
+    m_burst = 0;
+    m_afterWait = std::move(fn);
+    m_wait->StartAt(deadlineNs);
 }
 
 void CLinkWorker::onSerialReadyRead()

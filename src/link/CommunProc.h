@@ -9,11 +9,16 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 class QThread;
 class CLinkWorker;
+class CSendJob;
 class CTrafficLog;
 
 // Every byte the console sends leaves through this object. Callers on any thread put items
@@ -25,6 +30,11 @@ class CTrafficLog;
 // Items taken off the queue while the transport in use is not open are dropped at once (no
 // delay, no gap), counted, and reported once per run as SigItemsDropped, so nothing queued
 // while the link was down is delivered late after it comes back.
+//
+// Everything queued goes in as a job: the items a CSendJob scope collected on its thread, or
+// one lone item. A job is queued whole or, when it does not fit in the bounded queue, refused
+// whole; CancelJob takes its waiting items out at once, so after a Stop at most the item
+// already on the line still goes out. Jobs of a scope report their progress and their end.
 class CCommunProc : public QObject
 {
     Q_OBJECT
@@ -59,16 +69,24 @@ public:
     // Device mode of the run: 0 control system (commands paced), 1 processor (back to back).
     void SetDeviceMode(int mode) { m_deviceMode.store(mode); }
     int GetDeviceMode() const { return m_deviceMode.load(); }
-    // Gap after each item outside processor mode; a negative value (the default) reads
-    // CmdDelay/Delay from the settings for every item as it is queued, so a change applies
-    // to the next item.
-    void SetGapOverride(int ms) { m_gapOverride.store(ms); }
+    // Gap after each item outside processor mode. Producers on other threads never read the
+    // settings store: the link keeps a snapshot of CmdDelay/Delay, taken by whoever owns the
+    // link on its own thread: at construction, at every OpenSerial and ConnectTcp, and at
+    // RefreshGap (call it when the setting changed). A value of 0 or more fixes the gap
+    // instead; a negative one returns to the setting (and takes a snapshot now).
+    void SetGapOverride(int ms);
+    void RefreshGap();
+    int Gap() const { return m_gap.load(); }
 
-    // Queueing; every call returns at once.
+    // Queueing; every call returns at once. Inside a CSendJob scope of this thread the item
+    // joins that job; otherwise it is a job of its own, and false when the queue is full.
     bool SendCmd(const QString &text);
     bool SendBytes(const char *data, int length, quint32 baud = 0);
     bool SendBytes(const QByteArray &bytes, quint32 baud = 0);
-    void SendPause(int ms);
+    // A pause of its own comes after the gap of the item before it and has a gap of its own;
+    // a pause inside a job ends ms after the previous item of that job left the line (no gap
+    // of its own), so a job's waits are measured at the wire.
+    bool SendPause(int ms);
     bool SendRaw(const QByteArray &bytes);
     // Typed console bytes (ConsoleText::ParseHex / ParseDecimal). A line with a bad piece is
     // refused whole: nothing is echoed or queued, false is returned and error (when given)
@@ -113,6 +131,25 @@ public:
 
     // Items waiting in the queue (not counting the one being sent).
     size_t QueuedItems() const { return m_queue.Size(); }
+    static constexpr size_t kQueueCapacity = CSendQueue::kCapacity;
+
+    // Takes the job's waiting items off the queue at once (a pause it is in ends too); the
+    // item already on the line still goes out. False when the job has ended or never was.
+    bool CancelJob(quint64 id);
+    // True from the commit of a job until its last item was sent, dropped or cancelled.
+    bool JobPending(quint64 id) const;
+    // Items of the job done so far and in all; false when it is not pending.
+    bool JobProgress(quint64 id, int *done, int *total) const;
+    // How a job ended: items sent (pauses served count here), dropped, cancelled.
+    struct JobOutcome
+    {
+        int sent = 0;
+        int dropped = 0;
+        int cancelled = 0;
+    };
+    // Blocks the calling thread (never the link's or this object's) until the job ended or
+    // timeoutMs passed; true when it ended. outcome is filled for one of the recent jobs.
+    bool WaitForJob(quint64 id, int timeoutMs, JobOutcome *outcome = nullptr) const;
     // Items the I/O thread has finished (sent or dropped, with their gap), since creation.
     quint64 CompletedItems() const { return m_completed.load(); }
 
@@ -136,9 +173,32 @@ signals:
     void SigSendResumed();
     // One chunk sent or received, as a traffic log line (only while echo is on).
     void SigTraffic(QString line);
+    // A job of a scope: one more of its items was sent or dropped (done counts both).
+    void SigJobProgress(quint64 id, int done, int total);
+    // A job of a scope ended: every item sent, dropped (no transport) or cancelled.
+    void SigJobDone(quint64 id, int sent, int dropped, int cancelled);
+    // A job or a lone item did not fit in the queue; nothing of it was queued.
+    void SigJobRefused(QString message);
 
 private:
-    void enqueue(SendItem &&item);
+    struct JobRecord
+    {
+        QString owner;
+        int total = 0;
+        int sent = 0;
+        int dropped = 0;
+        int cancelled = 0;
+        int done() const { return sent + dropped + cancelled; }
+    };
+
+    bool enqueue(SendItem &&item);
+    bool commitJob(CSendJob &job);
+    void refused(const QString &message);
+    void wake();
+    // I/O thread: the item of a job was sent (ok) or dropped; cancelled items removed.
+    void jobItemDone(quint64 id, bool ok);
+    void jobCancelled(quint64 id, int removed);
+    void finishJobIfDone(quint64 id, const JobRecord &r, std::unique_lock<std::mutex> &lock);
     bool echoAndQueue(const QByteArray &bytes);
     // Runs fn on the I/O thread and waits for it at most timeoutMs; false on time-out.
     bool runOnLink(const std::function<void()> &fn, int timeoutMs);
@@ -151,6 +211,12 @@ private:
     SerialLine m_serialLine; // guarded by m_errorLock
     std::atomic<int> m_deviceMode {ModeControlSystem};
     std::atomic<int> m_gapOverride {-1};
+    std::atomic<int> m_gap {0};
+    std::atomic<quint64> m_nextJob {1};
+    mutable std::mutex m_jobLock;
+    mutable std::condition_variable m_jobEnded;
+    std::unordered_map<quint64, JobRecord> m_jobs;      // guarded by m_jobLock
+    std::deque<std::pair<quint64, JobOutcome>> m_ended; // the latest ended jobs, m_jobLock
     std::atomic<bool> m_serialOpen {false};
     std::atomic<quint64> m_completed {0};
     std::atomic<quint64> m_dropped {0};
@@ -164,6 +230,47 @@ private:
     CLinkWorker *m_worker = nullptr;
 
     friend class CLinkWorker;
+    friend class CSendJob;
+};
+
+// A job in the making: while the scope is open, every Send* call this thread makes on the
+// link adds an item to the job instead of queueing it; Commit (or the end of the scope) puts
+// the job on the queue whole, or refuses it whole when it does not fit. A scope opened inside
+// another one for the same link on the same thread joins the outer job. Callers that queue
+// through the link as always (protocol sender, grid, plan core) need no change to become one
+// job: the scope around them is enough.
+class CSendJob
+{
+public:
+    CSendJob(CCommunProc *link, const QString &owner);
+    ~CSendJob();
+    CSendJob(const CSendJob &) = delete;
+    CSendJob &operator=(const CSendJob &) = delete;
+
+    // Queues what was collected; false (Error() says why, nothing queued) when it was refused.
+    // An empty job queues nothing and succeeds. Later calls return the first outcome.
+    bool Commit();
+    quint64 Id() const { return m_id; }
+    QString Owner() const { return m_owner; }
+    int Size() const;
+    QString Error() const { return m_error; }
+    // Whether anything was queued at the commit (a joined scope: the outer job decides).
+    bool Queued() const { return m_queued; }
+
+private:
+    friend class CCommunProc;
+    CSendJob *root();
+
+    CCommunProc *m_link;
+    QString m_owner;
+    quint64 m_id = 0;
+    std::vector<SendItem> m_items;
+    CSendJob *m_outer = nullptr; // a scope of the same link this one joined
+    CSendJob *m_below = nullptr; // the scope open on this thread before this one
+    bool m_committed = false;
+    bool m_ok = true;
+    bool m_queued = false;
+    QString m_error;
 };
 
 // Appends the names of the machine's serial ports. Pseudo-terminals are never listed; the

@@ -41,6 +41,8 @@ public:
     CCommunProc::KeepAlive ReadKeepAlive() const;
     // Reads and frames whatever the open transport holds now.
     void ReadPending();
+    // removed items of the job were taken off the queue; a pause of it now running ends.
+    void CancelJob(quint64 id, int removed);
 
 signals:
     void SigRecv(QString strRsp);
@@ -53,6 +55,8 @@ signals:
     void SigDropped(int count);
     void SigResumed();
     void SigTraffic(QString line);
+    void SigJobProgress(quint64 id, int done, int total);
+    void SigJobDone(quint64 id, int sent, int dropped, int cancelled);
 
 private:
     void next();
@@ -64,6 +68,9 @@ private:
     void writeSerial(const QByteArray &bytes);
     void drainThen(std::function<void()> fn, int attempts = 0);
     void waitThen(qint64 ms, std::function<void()> fn);
+    void waitUntilThen(qint64 deadlineNs, std::function<void()> fn);
+    // The current item is finished: sent (or its pause served) when ok, else dropped.
+    void itemDone(bool ok);
     void applyBaud(quint32 baud);
     bool usable() const;
     void dropItem();
@@ -103,4 +110,9 @@ private:
     bool m_errorReported = false;
     bool m_closePending = false;
     bool m_draining = false;
+    // The current item waits for its delay, nothing of it written yet: a cancel ends it.
+    bool m_inDelay = false;
+    // When the last item left the line (a pause: when it ended), and its job.
+    qint64 m_lastLeftNs = 0;
+    quint64 m_lastJob = 0;
 };

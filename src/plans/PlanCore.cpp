@@ -1,8 +1,11 @@
 #include "plans/PlanCore.h"
 
+#include "link/CommunProc.h"
 #include "link/ProcessorProtocol.h"
 #include "plans/PlanNames.h"
 #include "protocols/ProtocolSender.h"
+
+#include <QCoreApplication>
 
 namespace PP = ProcessorProtocol;
 
@@ -42,10 +45,33 @@ QList<PlanFile::Item> CPlanCore::ItemsOf(const Wall &wall)
     return items;
 }
 
+template <typename Fn> CPlanCore::Result CPlanCore::asJob(const QString &owner, Fn &&fn)
+{
+    if (!m_out.link)
+        return fn();
+    CSendJob job(m_out.link, owner);
+    Result r = fn();
+    if (!job.Commit()) {
+        r.outcome = Outcome::Refused;
+        r.detail = job.Error();
+        r.replayed = 0;
+        return r;
+    }
+    if (job.Queued())
+        r.job = job.Id();
+    return r;
+}
+
 CPlanCore::Result CPlanCore::Save(int mode, int slot, const Wall &wall)
 {
     if (!Plans::IsSlot(slot))
         return badSlot(slot);
+    return asJob(QCoreApplication::translate("CPlanCore", "plan save %1").arg(slot),
+                 [&] { return saveUnqueued(mode, slot, wall); });
+}
+
+CPlanCore::Result CPlanCore::saveUnqueued(int mode, int slot, const Wall &wall)
+{
     Result r;
     if (mode == Plans::Processor) {
         m_out.sendCmd(PP::Save(slot));
@@ -70,17 +96,25 @@ CPlanCore::Result CPlanCore::Recall(int mode, int slot, const std::function<void
         return badSlot(slot);
     if (mode != Plans::Processor)
         return RecallControl(slot);
-    m_out.sendCmd(PP::Load(slot));
-    if (clearCanvas)
-        clearCanvas();
-    m_out.sendCmd(PP::WinSync());
-    return Result();
+    return asJob(QCoreApplication::translate("CPlanCore", "plan recall %1").arg(slot), [&] {
+        m_out.sendCmd(PP::Load(slot));
+        if (clearCanvas)
+            clearCanvas();
+        m_out.sendCmd(PP::WinSync());
+        return Result();
+    });
 }
 
 CPlanCore::Result CPlanCore::RecallControl(int slot)
 {
     if (!Plans::IsSlot(slot))
         return badSlot(slot);
+    return asJob(QCoreApplication::translate("CPlanCore", "plan recall %1").arg(slot),
+                 [&] { return recallControl(slot); });
+}
+
+CPlanCore::Result CPlanCore::recallControl(int slot)
+{
     Result r;
     m_out.sender->MatrixPlan(false, 0, slot);
     if (!UsesPlanFile()) {

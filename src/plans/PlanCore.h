@@ -10,6 +10,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlans)
 
+class CCommunProc;
 class CProtocolSender;
 
 // Saving and recalling a plan, for the console and wallctl alike. In processor mode the
@@ -29,6 +30,10 @@ public:
         std::function<QString()> screenFactory;
         // Folder that holds the "Yuan" folder; the working directory when empty.
         QString baseDir;
+        // The link the two outlets above queue on. When set, every save and recall is one job
+        // on it (refused whole when it does not fit, stoppable as a whole); without it the
+        // outlets are plain collectors (tests, previews).
+        CCommunProc *link = nullptr;
     };
 
     // What the main wall holds now, for a plan file: its windows in the grid's order and the
@@ -46,16 +51,20 @@ public:
         FileWriteFailed, // the save went to the matrix, the plan file could not be written
         FileMissing,     // recall: no plan file; only the matrix recall went out
         FileUnreadable,  // recall: the plan file is damaged; only the matrix recall went out
+        Refused,         // the send queue had no room for the whole job: nothing sent
     };
     struct Result
     {
         Outcome outcome = Outcome::Done;
-        QString detail;   // English: path and reason, for the log and wallctl
+        QString detail;   // path and reason, for the log and wallctl; the link's message when refused
         int replayed = 0; // screen joins sent from a plan file
+        quint64 job = 0;  // the job on the link (0: nothing queued, or no link)
         bool ok() const { return outcome == Outcome::Done; }
     };
 
     explicit CPlanCore(Outlets outlets);
+
+    CCommunProc *Link() const { return m_out.link; }
 
     static QString NevFactory() { return QStringLiteral("NEV"); }
     bool UsesPlanFile() const;
@@ -79,6 +88,10 @@ public:
 
 private:
     static Result badSlot(int slot);
+    Result recallControl(int slot);
+    Result saveUnqueued(int mode, int slot, const Wall &wall);
+    // Runs fn inside one job of the link (when there is one) and notes the job in its result.
+    template <typename Fn> Result asJob(const QString &owner, Fn &&fn);
 
     Outlets m_out;
 };

@@ -1,5 +1,6 @@
 #include "plans/PlanPolling.h"
 
+#include "link/CommunProc.h"
 #include "plans/PlanNames.h"
 
 CPlanTimerTicker::CPlanTimerTicker(QObject *parent) : CPlanTicker(parent)
@@ -25,6 +26,8 @@ CPlanPolling::CPlanPolling(int mode, CPlanCore *core, std::unique_ptr<CPlanTicke
     if (!m_ticker)
         m_ticker = std::make_unique<CPlanTimerTicker>();
     connect(m_ticker.get(), &CPlanTicker::SigTick, this, &CPlanPolling::SlotTimeoutYuanCyc);
+    if (CCommunProc *link = m_core->Link())
+        connect(link, &CCommunProc::SigJobDone, this, [this](quint64 id) { jobDone(id); });
 }
 
 CPlanPolling::~CPlanPolling()
@@ -64,12 +67,46 @@ CPlanPolling::StartError CPlanPolling::Start(int intervalSeconds, const QList<in
     return StartError::None;
 }
 
+bool CPlanPolling::JobProgress(int *done, int *total) const
+{
+    CCommunProc *link = m_core->Link();
+    return m_job != 0 && link && link->JobProgress(m_job, done, total);
+}
+
+void CPlanPolling::setWaiting(bool waiting)
+{
+    if (m_waiting == waiting)
+        return;
+    m_waiting = waiting;
+    emit SigWaitingChanged(waiting);
+}
+
+void CPlanPolling::jobDone(quint64 id)
+{
+    if (id == 0 || id != m_job)
+        return;
+    m_job = 0;
+    if (!m_waiting)
+        return;
+    // The plan that was held up is on the wall only now: it gets its whole interval.
+    if (m_running)
+        m_ticker->Start(m_interval * 1000);
+    setWaiting(false);
+}
+
 void CPlanPolling::Stop()
 {
     if (!m_running)
         return;
     m_running = false;
     m_ticker->Stop();
+    if (m_job != 0) {
+        // Whatever of the recall is still queued would keep changing the wall after Stop.
+        if (CCommunProc *link = m_core->Link())
+            link->CancelJob(m_job);
+        m_job = 0;
+    }
+    setWaiting(false);
     if (m_mode == Plans::Processor)
         m_core->StopLoop();
     emit SigRunningChanged(false);
@@ -79,10 +116,20 @@ void CPlanPolling::SlotTimeoutYuanCyc()
 {
     if (!m_running || m_order.isEmpty())
         return;
+    if (m_mode != Plans::Processor && m_job != 0) {
+        CCommunProc *link = m_core->Link();
+        if (link && link->JobPending(m_job)) {
+            setWaiting(true);
+            return;
+        }
+        m_job = 0;
+    }
     m_current = m_order.takeFirst();
     m_order.append(m_current);
     CPlanCore::Result r;
-    if (m_mode != Plans::Processor)
+    if (m_mode != Plans::Processor) {
         r = m_core->RecallControl(m_current);
+        m_job = r.job;
+    }
     emit SigPlanShown(m_current, r);
 }

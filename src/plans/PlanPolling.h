@@ -44,6 +44,11 @@ private:
 // command (and stops at "<loop,0>"); otherwise every tick recalls the next plan through the
 // matrix and screen templates, the first one at once. Either way the ticker follows the
 // rotation, so the dialog can say which plan is on the wall and when the next one comes.
+//
+// A recall on a link is one job. A tick that comes while the previous recall is still being
+// sent recalls nothing: polling waits for that recall to reach the wall and then gives it a
+// whole interval, so a slow line never holds more than one recall and the wall never lags
+// behind the rotation. Stopping cancels the recall being sent.
 class CPlanPolling : public QObject
 {
     Q_OBJECT
@@ -73,7 +78,12 @@ public:
     // The plan on the wall now (-1 before the first) and the one that comes next.
     int CurrentSlot() const { return m_current; }
     int NextSlot() const { return m_order.isEmpty() ? -1 : m_order.first(); }
-    int MsToNext() const { return m_running ? m_ticker->RemainingMs() : -1; }
+    int MsToNext() const { return m_running && !m_waiting ? m_ticker->RemainingMs() : -1; }
+    // A tick came while the last recall was still being sent; the next plan waits for it.
+    bool IsWaiting() const { return m_waiting; }
+    // The job of the last recall while it is being sent (0 otherwise), and its progress.
+    quint64 Job() const { return m_job; }
+    bool JobProgress(int *done, int *total) const;
     // The rotating list: the next plan first.
     QList<int> Order() const { return m_order; }
     CPlanTicker *Ticker() const { return m_ticker.get(); }
@@ -83,11 +93,15 @@ signals:
     // A plan came onto the wall (recalled by the console, or by the processor's own cycle).
     void SigPlanShown(int slot, const CPlanCore::Result &result);
     void SigRunningChanged(bool running);
+    void SigWaitingChanged(bool waiting);
 
 public slots:
     void SlotTimeoutYuanCyc();
 
 private:
+    void jobDone(quint64 id);
+    void setWaiting(bool waiting);
+
     int m_mode;
     CPlanCore *m_core;
     std::unique_ptr<CPlanTicker> m_ticker;
@@ -95,4 +109,6 @@ private:
     int m_interval = 0;
     int m_current = -1;
     bool m_running = false;
+    bool m_waiting = false;
+    quint64 m_job = 0;
 };

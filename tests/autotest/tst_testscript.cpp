@@ -3,13 +3,13 @@
 #include "autotest/ui/WndAutoTest.h"
 #include "common/SimRecord.h"
 #include "common/TestUtil.h"
+#include "common/WirePeer.h"
 #include "common/TempDataDir.h"
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,28 +33,8 @@ QStringList describe(const QList<Step> &steps)
     return out;
 }
 
-// What the runner hands to the link, with the time it did.
-struct Collector
-{
-    QMutex lock;
-    QList<QByteArray> sent;
-    QList<qint64> at;
-    QElapsedTimer clock;
-    CTestThread::SendFn fn()
-    {
-        clock.start();
-        return [this](const QByteArray &b) {
-            QMutexLocker l(&lock);
-            sent.append(b);
-            at.append(clock.elapsed());
-        };
-    }
-    int count()
-    {
-        QMutexLocker l(&lock);
-        return sent.size();
-    }
-};
+// Every command of these scripts ends in this byte, so the far end counts them.
+constexpr char kEnd = '\xaa';
 
 } // namespace
 
@@ -146,11 +126,16 @@ private slots:
             !TestScript::Save(dir.filePath(QStringLiteral("no/such/folder/autotest.data")), text).isEmpty());
     }
 
+    // The dialog runs the editor's text on the link; Stop cancels the pass being sent at once.
     void dialogLoadsRunsAndSaves()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(TestScript::FileName());
-        CCommunProc link; // not connected: items are dropped, the run goes on
+        CCommunProc link;
+        link.SetDeviceMode(CCommunProc::ModeControlSystem);
+        link.SetGapOverride(20);
+        WirePeer peer(kEnd);
+        QVERIFY(peer.connect(link));
         CWndAutoTest dlg(&link, path);
         QCOMPARE(dlg.Editor()->toPlainText(), TestScript::DefaultScript());
         QVERIFY(!QFile::exists(path));
@@ -162,66 +147,115 @@ private slots:
         QVERIFY(!dlg.OnceButton()->isHidden());
         QVERIFY(dlg.StopButton()->isHidden());
 
-        QSignalSpy echo(&link, &CCommunProc::SigOutputCmd);
-        QSignalSpy finished(dlg.Thread(), &CTestThread::SigFinish);
-        dlg.Editor()->setPlainText(QStringLiteral("01 02\nwait:3000\n03"));
+        const QString script = QStringLiteral("01 aa\nwait:3000\n03 aa");
+        dlg.Editor()->setPlainText(script);
         dlg.CyclicButton()->click();
         QVERIFY(dlg.OnceButton()->isHidden());
         QVERIFY(dlg.CyclicButton()->isHidden());
         QVERIFY(!dlg.StopButton()->isHidden());
-        QTRY_COMPARE_WITH_TIMEOUT(echo.size(), 1, 2000);
-        QCOMPARE(echo.first().first().toString(), QStringLiteral("01 02 "));
+        QCOMPARE(peer.readUntil(1, 3000), 1);
         dlg.StopButton()->click();
-        // The stop lands in the wait: the command after it is not sent.
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 1000);
+        // Stopped inside the wait: the command after it never reaches the line. (The runner
+        // ends its thread after its finish signal; waiting on the thread is what is safe here.)
+        QVERIFY(dlg.Thread()->wait(2000));
         QTRY_VERIFY_WITH_TIMEOUT(!dlg.OnceButton()->isHidden(), 1000);
         QVERIFY(dlg.StopButton()->isHidden());
-        QCOMPARE(echo.size(), 1);
+        QCOMPARE(peer.readFor(300), 1);
+        QCOMPARE(peer.bytes, QByteArray("\x01\xaa"));
+        QCOMPARE(link.QueuedItems(), size_t(0));
 
         dlg.SaveButton()->click();
         bool found = false;
-        QCOMPARE(TestScript::Load(path, &found), QStringLiteral("01 02\nwait:3000\n03"));
+        QCOMPARE(TestScript::Load(path, &found), script);
         CWndAutoTest again(&link, path);
-        QCOMPARE(again.Editor()->toPlainText(), QStringLiteral("01 02\nwait:3000\n03"));
+        QCOMPARE(again.Editor()->toPlainText(), script);
     }
 
-    void cyclicRunStopsAtAWait()
+    // A run on a link that is down does not spin through passes: it ends, saying what was
+    // not sent.
+    void deadLinkEndsTheRun()
     {
-        Collector c;
-        CTestThread t(c.fn());
-        QSignalSpy finished(&t, &CTestThread::SigFinish);
-        QVERIFY(t.start(true, QStringLiteral("01\nwait:25\n02\nwait:25")));
-        QTRY_VERIFY_WITH_TIMEOUT(c.count() >= 6, 3000);
+        CCommunProc link; // never connected
+        CWndAutoTest dlg(&link, m_data.filePath(QStringLiteral("dead.data")));
+        dlg.Editor()->setPlainText(QStringLiteral("01\nwait:50\n02"));
+        dlg.CyclicButton()->click();
+        QVERIFY(dlg.Thread()->wait(3000));
+        QTRY_VERIFY_WITH_TIMEOUT(!dlg.OnceButton()->isHidden(), 1000);
+        QVERIFY2(dlg.LastMessage().contains(QStringLiteral("2 of 2")), qPrintable(dlg.LastMessage()));
+        QCOMPARE(dlg.Thread()->passes(), 1);
+        QCOMPARE(dlg.Thread()->notSent(), 2);
+    }
+
+    // Each wait of a script is measured at the wire: from the moment the command before it
+    // left the line to the moment the next one does, never shorter than the command gap.
+    void waitsAreMeasuredAtTheWire_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<int>("expectedMs");
+        const int control = CCommunProc::ModeControlSystem;
+        QTest::newRow("control, wait longer than the gap")
+            << control << 100 << "01 aa\nwait:300\n02 aa" << 300;
+        QTest::newRow("control, wait shorter than the gap")
+            << control << 150 << "01 aa\nwait:25\n02 aa" << 150;
+        QTest::newRow("processor, the wait itself")
+            << int(CCommunProc::ModeProcessor) << 150 << "01 aa\n[on]wait:250\n02 aa" << 250;
+        QTest::newRow("two waits add up") << control << 100 << "01 aa\nwait:100\nWAIT：150\n02 aa" << 250;
+        // The command before the wait left the line late, behind another one and its gap.
+        QTest::newRow("behind a queued command") << control << 100 << "00 aa\n01 aa\nwait:300\n02 aa" << 300;
+    }
+    void waitsAreMeasuredAtTheWire()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, gap);
+        QFETCH(QString, script);
+        QFETCH(int, expectedMs);
+        CCommunProc link;
+        link.SetDeviceMode(mode);
+        link.SetGapOverride(gap);
+        WirePeer peer(kEnd);
+        QVERIFY(peer.connect(link));
+        CTestThread t(&link);
+        QVERIFY(t.start(false, script));
+        const int commands = static_cast<int>(script.count(QStringLiteral(" aa")));
+        QCOMPARE(peer.readUntil(commands, 5000), commands);
+        QVERIFY(peer.bytes.endsWith("\x01\xaa\x02\xaa"));
+        const double measured = peer.gapMs(commands - 2, commands - 1);
+        QVERIFY2(measured >= expectedMs - 1 && measured <= expectedMs + 50,
+                 qPrintable(QStringLiteral("%1 ms between the commands").arg(measured)));
+        QVERIFY(t.wait(2000));
+        QCOMPARE(t.passes(), 1);
+        QVERIFY(t.failure().isEmpty());
+    }
+
+    // A cycle queues one pass at a time, so a script without waits never builds a backlog,
+    // and a stop takes effect in the middle of a pass.
+    void cycleHoldsOnePassAtATime()
+    {
+        CCommunProc link;
+        link.SetDeviceMode(CCommunProc::ModeControlSystem);
+        link.SetGapOverride(15);
+        WirePeer peer(kEnd);
+        QVERIFY(peer.connect(link));
+        CTestThread t(&link);
+        QVERIFY(t.start(true, QStringLiteral("01 aa\n02 aa\n03 aa")));
+        size_t most = 0;
+        QElapsedTimer running;
+        running.start();
+        while (peer.count() < 10 && running.elapsed() < 5000) {
+            most = qMax(most, link.QueuedItems());
+            peer.readFor(2);
+        }
+        QVERIFY2(most <= 3, qPrintable(QStringLiteral("%1 items queued").arg(most)));
         t.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 1000);
         QVERIFY(t.wait(1000));
-        // Commands alternate and each pair is spaced by a wait of 20 ms of sleep.
-        QMutexLocker l(&c.lock);
-        for (int i = 0; i < c.sent.size(); ++i)
-            QCOMPARE(c.sent[i], QByteArray(1, static_cast<char>(i % 2 == 0 ? 1 : 2)));
-        for (int i = 1; i < c.at.size(); ++i)
-            QVERIFY2(c.at[i] - c.at[i - 1] >= 19, qPrintable(QString::number(c.at[i] - c.at[i - 1])));
-        QVERIFY(t.passes() >= 2);
-        // A refused script does not start.
-        QString error;
-        QVERIFY(!t.start(false, QStringLiteral("01\nzz"), &error));
-        QVERIFY(error.contains(QStringLiteral("Line 2")));
-    }
-
-    void noWaitsStopsAtTheEndOfAPass()
-    {
-        Collector c;
-        size_t backlog = 0;
-        CTestThread t(c.fn(), [&backlog] { return backlog; });
-        QSignalSpy finished(&t, &CTestThread::SigFinish);
-        backlog = 1000; // a link that does not drain holds the next pass back
-        QVERIFY(t.start(true, QStringLiteral("01\n02\n03")));
-        QTRY_COMPARE_WITH_TIMEOUT(c.count(), 3, 1000);
-        QTest::qWait(50);
-        QCOMPARE(c.count(), 3);
-        t.stop();
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 1000);
-        QCOMPARE(c.count() % 3, 0);
+        QCOMPARE(link.QueuedItems(), size_t(0));
+        const int atStop = peer.count();
+        QVERIFY(peer.readFor(200) - atStop <= 1);
+        QVERIFY(t.passes() >= 3);
+        for (int i = 0; i + 1 < peer.bytes.size(); i += 2)
+            QCOMPARE(int(peer.bytes.at(i)), 1 + (i / 2) % 3);
     }
 
     void commandsReachTheSimulatorInOrderAndSpaced()
@@ -261,27 +295,47 @@ private slots:
         QCOMPARE(sim.records().size(), 3);
     }
 
+    // Ctrl+C or TERM ends a cyclic run with the pass being sent dropped from the queue, and the
+    // exit code says which signal it was.
+    void interruptStopsACyclicRun_data()
+    {
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
+        QTest::newRow("TERM") << int(SIGTERM) << 143;
+    }
     void interruptStopsACyclicRun()
     {
-        RecordingSim sim;
-        QVERIFY(sim.isRunning());
+        QFETCH(int, sig);
+        QFETCH(int, exitCode);
+        // 20 commands 100 ms apart: a pass is two seconds on the line.
+        CLocalConfig::Instance()->SetCmdDelay(100);
         QTemporaryDir dir;
         const QString script = dir.filePath(QStringLiteral("loop.data"));
-        QVERIFY(TestScript::Save(script, QStringLiteral("0a 0b\nwait:100")).isEmpty());
+        QStringList lines;
+        for (int i = 1; i <= 20; ++i)
+            lines << QStringLiteral("%1 aa").arg(i, 2, 16, QLatin1Char('0'));
+        QVERIFY(TestScript::Save(script, lines.join(QLatin1Char('\n'))).isEmpty());
+        WirePeer peer(kEnd);
         QProcess p;
         p.start(TestUtil::Program(QStringLiteral("wallctl")),
                 {QStringLiteral("--data-dir"), m_data.path(), QStringLiteral("run-script"), script,
-                 QStringLiteral("--cycle"), QStringLiteral("--tcp"), sim.tcp()});
+                 QStringLiteral("--cycle"), QStringLiteral("--tcp"),
+                 QStringLiteral("127.0.0.1:%1").arg(peer.port())});
         QVERIFY(p.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.records().size() >= 3, 10000);
-        ::kill(static_cast<pid_t>(p.processId()), SIGINT);
+        QVERIFY(peer.accept(5000));
+        QCOMPARE(peer.readUntil(3, 5000), 3);
+        ::kill(static_cast<pid_t>(p.processId()), sig);
+        const int atSignal = peer.count();
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.exitCode(), exitCode);
         QVERIFY(p.readAllStandardOutput().contains("stopped"));
-        const int count = sim.records().size();
-        QTest::qWait(300);
-        QCOMPARE(sim.records().size(), count);
+        // The rest of the pass was dropped, not sent before the end.
+        const int atEnd = peer.readFor(300);
+        QVERIFY2(atEnd - atSignal <= 1,
+                 qPrintable(QStringLiteral("%1 after the signal").arg(atEnd - atSignal)));
+        CLocalConfig::Instance()->SetCmdDelay(150);
     }
 };
 

@@ -293,7 +293,7 @@ private slots:
         QVERIFY2(gap <= expectedGapMs + 150, qPrintable(QStringLiteral("gap %1 ms").arg(gap)));
     }
 
-    void gapSettingAppliesToTheNextItem()
+    void gapSettingAppliesWhenTheOwnerHandsItOver()
     {
         CLocalConfig::Instance()->SetCmdDelay(250);
         StampedTcpPeer peer;
@@ -303,8 +303,13 @@ private slots:
         link.SendCmd(QStringLiteral("<a>"));
         const Arrivals first = peer.collect(1, 3000);
         QCOMPARE(first.bytes, QByteArray("<a>"));
-        // Changed while the gap after "<a>" runs: that gap stays, the next ones change.
+        // Changed while the gap after "<a>" runs: the store alone changes nothing on the link
+        // (no producer reads it); once the owner hands the link the new value, that gap stays
+        // and the next ones change.
         CLocalConfig::Instance()->SetCmdDelay(30);
+        QCOMPARE(link.Gap(), 250);
+        link.RefreshGap();
+        QCOMPARE(link.Gap(), 30);
         link.SendCmd(QStringLiteral("<b>"));
         link.SendCmd(QStringLiteral("<c>"));
         const Arrivals a = peer.collect(2, 5000);

@@ -1,4 +1,5 @@
 #include "common/TestUtil.h"
+#include "common/WirePeer.h"
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "plans/PlanCore.h"
@@ -410,6 +411,74 @@ private slots:
     }
 
     // ---- at the simulator ---------------------------------------------------------------------
+
+    // On a link a recall is one job: queued whole when the queue has room for all of it, else
+    // refused whole with the link's message, nothing of it queued (the plan file of a wall of
+    // many windows included).
+    void recallIsOneJobOrRefusedWhole_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("waiting"); // items already in the queue
+        QTest::addColumn<int>("windows"); // of the NEV plan file
+        QTest::addColumn<bool>("queued");
+        const int control = Plans::ControlSystem;
+        QTest::newRow("NEV, room for it") << control << 0 << 64 << true;
+        QTest::newRow("NEV, one item short") << control << 10000 - 64 << 64 << false;
+        QTest::newRow("NEV, 4096 windows on an empty queue") << control << 0 << 4096 << true;
+        QTest::newRow("processor, room for both") << int(Plans::Processor) << 9998 << 0 << true;
+        QTest::newRow("processor, room for one") << int(Plans::Processor) << 9999 << 0 << false;
+    }
+    void recallIsOneJobOrRefusedWhole()
+    {
+        QFETCH(int, mode);
+        QFETCH(int, waiting);
+        QFETCH(int, windows);
+        QFETCH(bool, queued);
+        useProtocols(CPlanCore::NevFactory());
+        QList<PlanFile::Item> items;
+        for (int n = 0; n < windows; ++n) {
+            PlanFile::Item i;
+            i.startOutNo = i.endOutNo = n % 127 + 1;
+            i.startX = i.endX = n % 64;
+            i.startY = i.endY = n / 64;
+            i.uri = QStringLiteral("HDMI1");
+            i.row = i.col = 64;
+            items << i;
+        }
+        QTemporaryDir base;
+        QVERIFY(PlanFile::Write(base.path(), 3, items).ok());
+
+        CCommunProc link;
+        link.SetDeviceMode(CCommunProc::ModeControlSystem);
+        link.SetGapOverride(60000); // the line holds still after its first item
+        WirePeer peer;
+        QVERIFY(peer.connect(link));
+        {
+            CSendJob before(&link, QStringLiteral("before"));
+            for (int i = 0; i <= waiting; ++i)
+                link.SendCmd(QStringLiteral("<x>"));
+        }
+        QCOMPARE(peer.readUntil(1, 5000), 1);
+        QCOMPARE(link.QueuedItems(), size_t(waiting));
+
+        CProtocolSender sender(
+            ProtocolLink::SinkFor(&link), mgr(), [] { return 0; }, [](int o) { return o; });
+        CPlanCore::Outlets out = outlets(base.path());
+        out.sendCmd = [&link](const QString &c) { link.SendCmd(c); };
+        out.sender = &sender;
+        out.link = &link;
+        const CPlanCore::Result r = CPlanCore(out).Recall(mode, 3);
+        // The matrix recall, and one join per window; the processor's load and window sync.
+        const int size = mode == Plans::Processor ? 2 : 1 + windows;
+        QCOMPARE(r.outcome, queued ? CPlanCore::Outcome::Done : CPlanCore::Outcome::Refused);
+        QCOMPARE(link.QueuedItems(), size_t(waiting + (queued ? size : 0)));
+        QCOMPARE(r.job != 0, queued);
+        QCOMPARE(link.JobPending(r.job), queued);
+        if (!queued) {
+            QVERIFY2(r.detail.contains(QStringLiteral("plan recall 3")), qPrintable(r.detail));
+            QVERIFY2(r.detail.contains(QStringLiteral("10000")), qPrintable(r.detail));
+        }
+    }
 
     void processorPlanAtTheSimulator()
     {

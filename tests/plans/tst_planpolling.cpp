@@ -1,8 +1,12 @@
+#include "common/WirePeer.h"
 #include "config/LocalConfig.h"
+#include "link/CommunProc.h"
 #include "plans/PlanCore.h"
+#include "plans/PlanFile.h"
 #include "plans/PlanNames.h"
 #include "plans/PlanPolling.h"
 #include "plans/ui/WndYuanCyclic.h"
+#include "protocols/ProtocolLink.h"
 #include "protocols/ProtocolMgr.h"
 #include "protocols/ProtocolSender.h"
 #include "protocols/TemplateEngine.h"
@@ -27,6 +31,7 @@ public:
     {
         interval = ms;
         active = true;
+        ++starts;
     }
     void Stop() override { active = false; }
     bool IsActive() const override { return active; }
@@ -34,6 +39,7 @@ public:
     void fire() { emit SigTick(); }
 
     int interval = -1;
+    int starts = 0;
     int remaining = 2400;
     bool active = false;
 };
@@ -273,6 +279,96 @@ private slots:
         dlg.PollingButton()->click();
         dlg.close();
         QCOMPARE(m_sent, (QStringList {"<loop,5,2,1,4>", "<loop,0>"}));
+    }
+
+    // Control-mode polling of two 64-window NEV plans over a slow line: a recall is one job of
+    // 129 items; a tick while it is still being sent queues nothing and the dialog says it
+    // waits; once it is out the plan gets its whole interval; Stop cancels the recall being
+    // sent, leaving at most the item on the line.
+    void pollingHoldsOneRecallAtATime()
+    {
+        CProtocolMgr *mgr = CProtocolMgr::Instance();
+        mgr->SetScreenFactory(CPlanCore::NevFactory());
+        // Two packets a window, each ending in AA (no screen number in them, so no other AA).
+        mgr->SetMixScreen(QStringLiteral("D5,1x,1y,AA;D6,2x,2y,AA"));
+        QList<PlanFile::Item> windows;
+        for (int n = 0; n < 64; ++n) {
+            PlanFile::Item i;
+            i.startOutNo = i.endOutNo = n + 1;
+            i.startX = i.endX = n % 8;
+            i.startY = i.endY = n / 8;
+            i.uri = QStringLiteral("HDMI1");
+            i.row = i.col = 8;
+            windows << i;
+        }
+        for (int slot : {2, 5})
+            QVERIFY(PlanFile::Write(m_dir.path(), slot, windows).ok());
+        constexpr int kRecallItems = 1 + 64 * 2;
+        constexpr int kPacketsPerRecall = 64 * 2;
+
+        CCommunProc link;
+        link.SetDeviceMode(CCommunProc::ModeControlSystem);
+        link.SetGapOverride(4);
+        WirePeer peer('\xaa');
+        QVERIFY(peer.connect(link));
+        CProtocolSender sender(
+            ProtocolLink::SinkFor(&link), mgr, [] { return 0; }, [](int o) { return o; });
+        CPlanCore::Outlets out;
+        out.sendCmd = [&link](const QString &c) { link.SendCmd(c); };
+        out.sender = &sender;
+        out.screenFactory = [mgr] { return mgr->GetScreenFactory(); };
+        out.baseDir = m_dir.path();
+        out.link = &link;
+        CPlanCore core(out);
+
+        auto t = std::make_unique<ManualTicker>();
+        ManualTicker *ticker = t.get();
+        CWndYuanCyclic dlg(Plans::ControlSystem, &core, std::move(t));
+        CPlanPolling *polling = dlg.Polling();
+        QSignalSpy waiting(polling, &CPlanPolling::SigWaitingChanged);
+        QSignalSpy done(&link, &CCommunProc::SigJobDone);
+        dlg.CheckBoxes()[0]->setChecked(true);
+        dlg.CheckBoxes()[1]->setChecked(true);
+        dlg.IntervalEdit()->setText(QStringLiteral("3"));
+        dlg.PollingButton()->click();
+        const quint64 first = polling->Job();
+        QVERIFY(first != 0);
+        QVERIFY(link.QueuedItems() <= size_t(kRecallItems));
+
+        // Ticks while plan 2 is still on its way: nothing more is queued.
+        for (int i = 0; i < 3; ++i) {
+            ticker->fire();
+            QVERIFY(link.QueuedItems() <= size_t(kRecallItems));
+        }
+        QVERIFY(polling->IsWaiting());
+        QCOMPARE(polling->CurrentSlot(), 2);
+        QCOMPARE(polling->Job(), first);
+        QVERIFY2(dlg.StateLabel()->text().startsWith(QStringLiteral("Waiting: Cam2 is still being sent")),
+                 qPrintable(dlg.StateLabel()->text()));
+        QCOMPARE(ticker->starts, 1);
+
+        // Out on the line: the wait ends and plan 2 gets a whole interval from now.
+        QVERIFY(waiting.wait(10000));
+        QCOMPARE(waiting.last().first().toBool(), false);
+        QCOMPARE(peer.readUntil(kPacketsPerRecall, 2000), kPacketsPerRecall);
+        QCOMPARE(ticker->starts, 2);
+        QCOMPARE(polling->Job(), quint64(0));
+        QCOMPARE(dlg.StateLabel()->text(), QStringLiteral("On the wall: Cam2. Next: Cam5 in 3 s"));
+
+        ticker->fire();
+        QCOMPARE(polling->CurrentSlot(), 5);
+        const quint64 second = polling->Job();
+        QVERIFY(second != 0 && second != first);
+        QCOMPARE(peer.readUntil(kPacketsPerRecall + 6, 3000), kPacketsPerRecall + 6);
+        dlg.StopButton()->click();
+        QCOMPARE(link.QueuedItems(), size_t(0));
+        const int atStop = peer.count();
+        QVERIFY2(peer.readFor(300) - atStop <= 1, qPrintable(QString::number(peer.count() - atStop)));
+        QTRY_VERIFY_WITH_TIMEOUT(!done.isEmpty() && done.last().first().toULongLong() == second, 2000);
+        QVERIFY(done.last().at(3).toInt() > 0);
+        QVERIFY(!link.JobPending(second));
+
+        mgr->SetScreenFactory(QStringLiteral("TEMB"));
     }
 
     void dialogSpeaksChinese()

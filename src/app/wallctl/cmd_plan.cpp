@@ -109,6 +109,7 @@ public:
         };
         out.sender = &m_sender;
         out.screenFactory = [] { return CProtocolMgr::Instance()->GetScreenFactory(); };
+        out.link = m_link;
         return out;
     }
 
@@ -217,7 +218,9 @@ int runSave(QStringList args, int mode, const LinkTarget &target, double listen)
     if (stored != Plans::NameError::None)
         return Fail(kName, QStringLiteral("\"%1\": %2; nothing was sent").arg(name, Plans::Describe(stored)));
     CPlanCore core(link.Outlets());
-    core.Save(mode, slot, CPlanCore::Wall());
+    const CPlanCore::Result r = core.Save(mode, slot, CPlanCore::Wall());
+    if (r.outcome == CPlanCore::Outcome::Refused)
+        return Fail(kName, r.detail);
     link.Drain(listen);
     return Ok;
 }
@@ -235,6 +238,8 @@ int runRecall(QStringList args, int mode, const LinkTarget &target, double liste
         return Fail(kName, e);
     CPlanCore core(link.Outlets());
     const CPlanCore::Result r = core.Recall(mode, slot);
+    if (r.outcome == CPlanCore::Outcome::Refused)
+        return Fail(kName, r.detail);
     link.Drain(listen);
     if (!r.ok())
         return Fail(kName,

@@ -18,12 +18,16 @@ namespace {
 
 const QString kName = QStringLiteral("run-script");
 
-std::atomic<bool> g_interrupted {false};
+// The signal that interrupted the run (SIGINT, SIGTERM), 0 while none did.
+std::atomic<int> g_interrupted {0};
 
-void onInterrupt(int)
+void onInterrupt(int sig)
 {
-    g_interrupted.store(true);
+    g_interrupted.store(sig);
 }
+
+// How long the last item of a finished run gets on the line before the link closes.
+constexpr int kLastItemMs = 200;
 
 int runScript(const QStringList &argsIn)
 {
@@ -65,62 +69,63 @@ int runScript(const QStringList &argsIn)
     if (!error.isEmpty())
         return Fail(kName, error);
 
-    CTestThread runner([link](const QByteArray &bytes) { link->SendRaw(bytes); },
-                       [link] { return link->QueuedItems(); });
-    QString startError;
-    if (!runner.start(cyclic, script, &startError))
-        return Fail(kName, startError);
+    CTestThread runner(link);
+    // Connected before the runner starts: a short script may finish before exec() runs.
+    QObject::connect(&runner, &CTestThread::SigFinish, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    // Ctrl+C asks the runner to stop at its next wait step or at the end of the pass; what it
-    // queued still goes out before the link closes.
-    g_interrupted.store(false);
+    // Ctrl+C (or a TERM) cancels the pass being sent at once: what is still queued is dropped,
+    // at most the item already on the line goes out.
+    g_interrupted.store(0);
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &runner, [&runner] {
-        if (g_interrupted.load())
+        if (g_interrupted.load() != 0)
             runner.stop();
     });
     poll.start(20);
-    bool finished = false;
-    auto quitWhenSent = [&] {
-        if (finished && link->QueuedItems() == 0)
-            QCoreApplication::quit();
-    };
-    QObject::connect(
-        &runner, &CTestThread::SigFinish, &poll,
-        [&] {
-            finished = true;
-            quitWhenSent();
-        },
-        Qt::QueuedConnection);
-    QObject::connect(link, &CCommunProc::SigSendIdle, &poll, quitWhenSent);
+    QString startError;
+    if (!runner.start(cyclic, script, &startError)) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        return Fail(kName, startError);
+    }
     QCoreApplication::exec();
+    poll.stop();
+    runner.wait();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    runner.wait();
-    // Give the last item its time on the line.
-    QTimer::singleShot(200, qApp, &QCoreApplication::quit);
-    QCoreApplication::exec();
+    const int interrupted = g_interrupted.load();
+    if (interrupted == 0) {
+        QTimer::singleShot(kLastItemMs, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
     if (target.serial)
         link->CloseSerial();
     else
         link->DisconnectTcp();
     Out(QStringLiteral("%1 pass(es) run%2")
             .arg(runner.passes())
-            .arg(g_interrupted.load() ? QStringLiteral(", stopped") : QString()));
+            .arg(interrupted != 0 ? QStringLiteral(", stopped") : QString()));
+    if (interrupted != 0)
+        return 128 + interrupted; // the shell's convention: 130 for SIGINT, 143 for SIGTERM
+    const QString failure = runner.failure();
+    if (!failure.isEmpty())
+        return Fail(kName, failure);
     return Ok;
 }
 
-Registrar
-    reg({kName,
-         QStringLiteral("run-script FILE [--cycle] [--mode control|processor] "
-                        "(--serial DEV [--baud N] | --tcp HOST:PORT)"),
-         QStringLiteral("Run a command-test script (hex commands and wait:MS lines) as the console does, "
-                        "once or with --cycle until Ctrl+C, which stops at the next wait step or at the "
-                        "end of the pass. A script with a line that is neither a wait nor hex bytes is "
-                        "refused, naming the line, and nothing is sent."),
-         runScript});
+Registrar reg(
+    {kName,
+     QStringLiteral("run-script FILE [--cycle] [--mode control|processor] "
+                    "(--serial DEV [--baud N] | --tcp HOST:PORT)"),
+     QStringLiteral("Run a command-test script (hex commands and wait:MS lines) as the console does, "
+                    "once or with --cycle until Ctrl+C. Each pass is one job on the send queue and its waits "
+                    "are timed from the moment the command before them left the line; Ctrl+C or TERM "
+                    "drops what is still queued at once and exits 130 or 143. A script with a line that is "
+                    "neither a wait nor hex bytes is "
+                    "refused, naming the line, and nothing is sent."),
+     runScript});
 
 } // namespace
 } // namespace wallctl

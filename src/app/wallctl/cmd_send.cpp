@@ -135,15 +135,22 @@ int runSend(const QStringList &argsIn)
         std::count_if(items.cbegin(), items.cend(), [](const Item &i) { return i.kind != Item::Pause; });
     const quint64 base = link->CompletedItems();
     const quint64 droppedBase = link->DroppedItems();
+    // Each item is a job of its own, so pauses keep their gap before and after them; an item
+    // that finds the queue full is not queued and is reported.
     quint64 queued = 0;
+    int refused = 0;
     for (const Item &item : items) {
+        bool ok = false;
         switch (item.kind) {
-        case Item::Pause: link->SendPause(item.pauseMs); break;
-        case Item::Hex: link->SendHexText(item.text); break;
-        case Item::Dec: link->SendDecimalText(item.text); break;
-        case Item::Text: link->SendCmd(item.text); break;
+        case Item::Pause: ok = link->SendPause(item.pauseMs); break;
+        case Item::Hex: ok = link->SendHexText(item.text); break;
+        case Item::Dec: ok = link->SendDecimalText(item.text); break;
+        case Item::Text: ok = link->SendCmd(item.text); break;
         }
-        ++queued;
+        if (ok)
+            ++queued;
+        else
+            ++refused;
     }
 
     // Listen once the last item is out, so a long pause or gap still gets its answers.
@@ -168,11 +175,15 @@ int runSend(const QStringList &argsIn)
     if (notSent > 0)
         Err(QStringLiteral("wallctl send: %1 of %2 commands not sent: not connected")
                 .arg(QString::number(notSent), QString::number(commands)));
+    if (refused > 0)
+        Err(QStringLiteral("wallctl send: %1 items not queued: the send queue holds at most %2")
+                .arg(refused)
+                .arg(CCommunProc::kQueueCapacity));
     if (!unframed.isEmpty())
         Out(QStringLiteral("unframed:%1").arg(QString::fromLatin1(unframed.toHex(' '))));
     if (lost && !target.serial)
         Err(QStringLiteral("wallctl send: the connection was closed by the other end"));
-    return lost || notSent > 0 ? Failure : Ok;
+    return lost || notSent > 0 || refused > 0 ? Failure : Ok;
 }
 
 Registrar reg(

@@ -15,10 +15,9 @@
 CWndAutoTest::CWndAutoTest(CCommunProc *link, const QString &scriptPath, QWidget *parent)
     : CCommonDialog(parent), m_link(link),
       m_path(scriptPath.isEmpty() ? QDir::current().absoluteFilePath(TestScript::FileName()) : scriptPath),
-      m_thread(new CTestThread([link](const QByteArray &bytes) { link->SendRaw(bytes); },
-                               [link] { return link->QueuedItems(); }, this)),
-      m_hint(new QLabel(this)), m_editor(new QPlainTextEdit(this)), m_btnOnce(new QPushButton(this)),
-      m_btnCyclic(new QPushButton(this)), m_btnStop(new QPushButton(this)), m_btnSave(new QPushButton(this))
+      m_thread(new CTestThread(link, this)), m_hint(new QLabel(this)), m_editor(new QPlainTextEdit(this)),
+      m_btnOnce(new QPushButton(this)), m_btnCyclic(new QPushButton(this)), m_btnStop(new QPushButton(this)),
+      m_btnSave(new QPushButton(this))
 {
     m_hint->setObjectName(QStringLiteral("LabAutoTestText"));
     m_editor->setObjectName(QStringLiteral("EdtCardVersion"));
@@ -109,7 +108,8 @@ void CWndAutoTest::SlotCyclicClk()
 
 void CWndAutoTest::SlotStopClk()
 {
-    // The buttons come back when the thread reports its end.
+    // The pass being sent is cancelled at once; the buttons come back when the thread reports
+    // its end.
     m_thread->stop();
 }
 
@@ -128,4 +128,7 @@ void CWndAutoTest::SlotCloseClk()
 void CWndAutoTest::SlotTestFinish()
 {
     setIdle(true);
+    const QString failure = m_thread->failure();
+    if (!failure.isEmpty())
+        toast(failure, 5);
 }

@@ -75,11 +75,15 @@ CWndYuanCyclic::CWndYuanCyclic(int mode, CPlanCore *core, std::unique_ptr<CPlanT
                 tr("The layout of plan %1 cannot be read; only the matrix was recalled").arg(slot);
             qCWarning(lcPlans).noquote() << text << "-" << r.detail;
             ShowLucencyMsg(text, this, 3);
+        } else if (r.outcome == CPlanCore::Outcome::Refused) {
+            qCWarning(lcPlans).noquote() << r.detail;
+            ShowLucencyMsg(r.detail, this, 5);
         }
         updateState();
         emit SigConfirm(slot);
     });
     connect(m_polling, &CPlanPolling::SigRunningChanged, this, &CWndYuanCyclic::showRunning);
+    connect(m_polling, &CPlanPolling::SigWaitingChanged, this, &CWndYuanCyclic::updateState);
     // The countdown to the next plan.
     m_stateTimer->setInterval(250);
     connect(m_stateTimer, &QTimer::timeout, this, &CWndYuanCyclic::updateState);
@@ -154,6 +158,16 @@ void CWndYuanCyclic::updateState()
         return;
     }
     const int current = m_polling->CurrentSlot();
+    if (m_polling->IsWaiting()) {
+        int done = 0, total = 0;
+        m_polling->JobProgress(&done, &total);
+        m_labState->setText(tr("Waiting: %1 is still being sent (%2 of %3). Next: %4 once it is on the wall")
+                                .arg(planName(current))
+                                .arg(done)
+                                .arg(total)
+                                .arg(planName(m_polling->NextSlot())));
+        return;
+    }
     const int ms = m_polling->MsToNext();
     const int seconds = ms < 0 ? 0 : (ms + 999) / 1000;
     m_labState->setText(

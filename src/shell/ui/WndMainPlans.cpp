@@ -32,6 +32,7 @@ void CWndMain::buildPlans()
     out.sendCmd = [this](const QString &cmd) { m_link->SendCmd(cmd); };
     out.sender = ProtocolLink::Instance();
     out.screenFactory = [] { return CProtocolMgr::Instance()->GetScreenFactory(); };
+    out.link = m_link;
     m_planCore = std::make_shared<CPlanCore>(out);
 
     m_wndYuanSet = new CWndYuanSet;
@@ -120,9 +121,11 @@ void CWndMain::reportPlanResult(int slot, int outcome, const QString &detail)
     case O::FileUnreadable:
         text = tr("The layout of plan %1 cannot be read; only the matrix was recalled").arg(slot);
         break;
+    case O::Refused: text = detail; break;
     }
-    qCWarning(lcPlans).noquote() << text << "-" << detail;
-    SlotOutputCmdPrint(QStringLiteral("%1 (%2)").arg(text, detail));
+    const QString line = text == detail ? text : QStringLiteral("%1 (%2)").arg(text, detail);
+    qCWarning(lcPlans).noquote() << line;
+    SlotOutputCmdPrint(line);
     ShowLucencyMsg(text, this, 3);
 }
 
