@@ -36,6 +36,11 @@ CLinkController::CLinkController(CCommunProc *link, QObject *parent)
     connect(m_link, &CCommunProc::SigItemsDropped, this, &CLinkController::onItemsDropped);
     connect(m_link, &CCommunProc::SigSendResumed, this, &CLinkController::onSendResumed);
     connect(m_link, &CCommunProc::SigTraffic, this, &CLinkController::SigTraffic);
+    // A job the bounded queue could not take is refused whole; the operator is told which.
+    connect(m_link, &CCommunProc::SigJobRefused, this, [this](const QString &message) {
+        qCWarning(lcLink).noquote() << message;
+        emit SigToast(message, 5, false);
+    });
 
     connect(m_linkUp, &CProcessorLinkUp::SigTimeout, this, &CLinkController::ProcessorTestTimedOut);
     connect(m_linkUp, &CProcessorLinkUp::SigLinkConfirmed, this, &CLinkController::onConfirmed);

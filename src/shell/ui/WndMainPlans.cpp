@@ -1,6 +1,7 @@
 // The main window's plan buttons: recall menu, save and delete dialog, polling dialog.
 #include "shell/ui/WndMain.h"
 
+#include "engine/SchedulerTicker.h"
 #include "engine/WallEngine.h"
 
 #include "config/LocalConfig.h"
@@ -126,7 +127,9 @@ void CWndMain::reportPlanResult(int slot, int outcome, const QString &detail)
     const QString line = text == detail ? text : QStringLiteral("%1 (%2)").arg(text, detail);
     qCWarning(lcPlans).noquote() << line;
     SlotOutputCmdPrint(line);
-    ShowLucencyMsg(text, this, 3);
+    // A refused job is toasted once, by the link controller that refused it.
+    if (static_cast<O>(outcome) != O::Refused)
+        ShowLucencyMsg(text, this, 3);
 }
 
 void CWndMain::SlotBtnCyclicClicked()
@@ -137,8 +140,9 @@ void CWndMain::SlotBtnCyclicClicked()
     }
     if (m_wndYuanCyclic)
         return;
-    auto *dlg = new CWndYuanCyclic(m_mode, m_planCore.get(),
-                                   m_planTickerFactory ? m_planTickerFactory() : nullptr, this);
+    auto *dlg = new CWndYuanCyclic(
+        m_mode, m_planCore.get(),
+        m_planTickerFactory ? m_planTickerFactory() : std::make_unique<CSchedulerTicker>(), this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
     connect(dlg, &QDialog::finished, this, &CWndMain::afterPolling);
     connect(dlg, &QObject::destroyed, this, [this] { m_wndYuanCyclic = nullptr; });

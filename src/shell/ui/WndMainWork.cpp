@@ -428,7 +428,8 @@ void CWndMain::SlotBtnCommunicationClicked()
 
 void CWndMain::SlotCommunSetConfirm()
 {
-    // The link settings apply at the next connection.
+    // The address and the port apply at the next connection; the pause between commands at once.
+    m_link->RefreshGap();
 }
 
 void CWndMain::SlotBtnSyncClicked()
