@@ -57,6 +57,7 @@ endforeach()
 # menu opens (MixHelp, MixHelpEng, ProcesserHelp, ProcesserHelpEng).
 file(GLOB wall_manuals CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/manual/*.md)
 file(GLOB wall_manual_pictures CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/screenshots/*.png)
+set(wall_manual_pdfs)
 foreach(md IN LISTS wall_manuals)
   get_filename_component(base ${md} NAME_WE)
   set(pdf ${WALL_BUILD_SHARE}/${base}.pdf)
@@ -65,8 +66,12 @@ foreach(md IN LISTS wall_manuals)
     COMMAND walldoc pdf ${md} ${pdf}
     DEPENDS walldoc ${md} ${wall_manual_pictures} VERBATIM)
   list(APPEND doc_outputs ${pdf})
+  list(APPEND wall_manual_pdfs ${pdf})
   install(FILES ${pdf} DESTINATION ${WALL_SHARE})
 endforeach()
+
+# The manuals alone, for scripts/run.sh: the help menu opens them from the build tree.
+add_custom_target(wallmanuals DEPENDS ${wall_manual_pdfs})
 
 add_custom_target(walldocs ALL DEPENDS ${doc_outputs})
 

@@ -196,6 +196,8 @@ private slots:
                                                                << "M-Video Wall Console";
         QTest::newRow("admin, processor") << "admin" << 1 << true << false << "TEMB"
                                           << "P-Video Wall Console";
+        QTest::newRow("operator, processor, no protocol") << "operator" << 1 << false << false << ""
+                                                          << "P-Video Wall Console";
         QTest::newRow("factory, control system") << "factory" << 0 << true << true << "TEMB"
                                                  << "M-Video Wall Console";
     }
@@ -222,9 +224,10 @@ private slots:
         QCOMPARE(main->HasSuperRights(), super);
         QCOMPARE(main->Mode(), mode);
         QCOMPARE(main->TitleText(), title);
-        // The hint about a missing screen protocol comes over the login window.
+        // The hint about a missing screen protocol comes over the login window, and only in the
+        // mode that uses screen protocols.
         CLucencyMsg *toast = CLucencyMsg::Instance();
-        if (protocol.isEmpty()) {
+        if (protocol.isEmpty() && mode == CMainFrame::ModeControlSystem) {
             QVERIFY(toast->isVisible());
             QVERIFY(toast->Text().startsWith(QStringLiteral("It has been detected")));
             const QPoint centre = m_login->mapToGlobal(m_login->rect().center());

@@ -172,7 +172,8 @@ void CWndLogin::SlotBtnLoginClicked()
     if (mode == CMainFrame::ModeProcessor)
         main->SlotBtnConnectClicked();
 
-    if (config->GetScreenProtocolName().isEmpty())
+    // Screen protocols drive the control system only; a processor terminal never uses one.
+    if (mode == CMainFrame::ModeControlSystem && config->GetScreenProtocolName().isEmpty())
         ShowLucencyMsg(tr("It has been detected that you have not configured the screen protocol, please "
                           "select the protocol that you want to control the screen！"),
                        this, 5);
