@@ -1,3 +1,5 @@
+#include "base/AppLog.h"
+#include "base/Passwords.h"
 #include "config/LocalConfig.h"
 #include "base/Language.h"
 #include "shell/LoginRules.h"
@@ -235,6 +237,45 @@ private slots:
         } else {
             QVERIFY(!toast->isVisible());
         }
+    }
+
+    void loginsAreLoggedWithoutPasswords_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("line");
+        // Passwords that no other word of the line holds.
+        QTest::newRow("operator, processor")
+            << "Pw.oper7" << 1
+            << "info wall.ui: login: level 1 (operator); mode Video processor terminal; password typed";
+        QTest::newRow("admin, control system")
+            << "Adm_9x" << 0
+            << "info wall.ui: login: level 2 (administrator); mode Video control system; password typed";
+        QTest::newRow("wrong password")
+            << "Secret.42" << 0
+            << "warning wall.ui: login refused: wrong password; mode Video control system";
+    }
+    void loginsAreLoggedWithoutPasswords()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, mode);
+        QFETCH(QString, line);
+        CLocalConfig::Instance()->SetReferenceHash(1, Passwords::Hash(QStringLiteral("Pw.oper7")));
+        CLocalConfig::Instance()->SetReferenceHash(2, Passwords::Hash(QStringLiteral("Adm_9x")));
+        QTemporaryDir logs;
+        QVERIFY(AppLog::Install({logs.path(), QStringLiteral("console"), false}));
+        auto uninstall = qScopeGuard([] { AppLog::Uninstall(); });
+        combo()->setCurrentIndex(mode);
+        typePassword(password);
+        clickLogin();
+        const QString file = AppLog::CurrentFile();
+        uninstall.dismiss();
+        AppLog::Uninstall();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains(line), qPrintable(text));
+        QVERIFY2(!text.contains(password), qPrintable(text));
     }
 
     void rememberedLoginGoesThroughTheToken()

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -228,6 +229,27 @@ private slots:
             QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/LocalConfig.ini")));
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/LocalConfig.ini")));
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/styleSheet")));
+
+        // One start, each line once: time with its offset, level, category, text; no debug.
+        const QStringList logs = QDir(data.path() + QStringLiteral("/Log"))
+                                     .entryList({QStringLiteral("console-*.log")}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QStringList lines = QString::fromUtf8(readFile(data.path() + QStringLiteral("/Log/") + logs[0]))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        const QRegularExpression shape(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d "
+                           "(info|warning|critical) [\\w.]+: "));
+        QSet<QString> seen;
+        for (const QString &line : lines) {
+            QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+            const QString text = line.mid(30);
+            // Counts of back-to-back repeats are about different lines each.
+            if (text.startsWith(QStringLiteral("info wall.app: (the message above came")))
+                continue;
+            QVERIFY2(!seen.contains(text), qPrintable(line));
+            seen.insert(text);
+        }
     }
 
     void badOptionsAreRefused_data()

@@ -2,6 +2,7 @@
 
 #include "config/LocalConfig.h"
 #include "base/Language.h"
+#include "base/LogCategories.h"
 #include "shell/LoginRules.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
@@ -22,7 +23,23 @@
 
 namespace {
 constexpr int kBandHeight = 100;
+
+// The log speaks English whatever the interface language, and never carries the password.
+QString modeName(int mode)
+{
+    return mode == CMainFrame::ModeProcessor ? QStringLiteral("Video processor terminal")
+                                             : QStringLiteral("Video control system");
 }
+QString levelName(int level)
+{
+    switch (level) {
+    case 1: return QStringLiteral("operator");
+    case 2: return QStringLiteral("administrator");
+    case 3: return QStringLiteral("factory");
+    default: return QStringLiteral("none");
+    }
+}
+} // namespace
 
 CWndLogin::CWndLogin(QWidget *parent)
     : CMovableWidget(parent), m_btnQuit(new QPushButton(this)), m_labLogo(new QLabel(this)),
@@ -156,9 +173,16 @@ void CWndLogin::SlotBtnLoginClicked()
     const LoginRules::Rights rights =
         LoginRules::Judge({password, m_maskUntouched, m_chkRemember->isChecked()}, config);
     if (rights.level == 0) {
+        qCWarning(lcUi).noquote()
+            << QStringLiteral("login refused: wrong password; mode %1").arg(modeName(mode));
         ShowLucencyMsg(tr("Incorrect password entry！"), this, 1);
         return;
     }
+    qCInfo(lcUi).noquote() << QStringLiteral("login: level %1 (%2); mode %3; %4")
+                                  .arg(rights.level)
+                                  .arg(levelName(rights.level), modeName(mode),
+                                       m_maskUntouched ? QStringLiteral("remembered login")
+                                                       : QStringLiteral("password typed"));
     frame->SetAdmin(rights.admin);
     frame->SetSuper(rights.super);
     Language::StoreFirstRunChoice();
