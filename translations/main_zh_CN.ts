@@ -8,7 +8,7 @@
     <message><source>Reset signal remarks</source><translation>重置信号备注</translation></message>
     <message><source>Allow maintenance config</source><translation>允许维护配置</translation></message>
     <message><source>User Manual</source><translation>用户手册</translation></message>
-    <message><source>Chinese|Englsih</source><translation>中文|英文</translation></message>
+    <message><source>Chinese|English</source><translation>中文|英文</translation></message>
     <message><source>Software version</source><translation>软件版本</translation></message>
     <message><source>ID setting for this manufacturer screen is not currently supported</source><translation>当前不支持对此厂家屏进行ID设置
 

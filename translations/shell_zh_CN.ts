@@ -38,7 +38,7 @@
         <translation>请输入密码</translation>
     </message>
     <message>
-        <source>Rememb</source>
+        <source>Remember password</source>
         <translation>记住密码</translation>
     </message>
     <message>

@@ -152,9 +152,10 @@ QString TranslateStatus(const QString &text, bool toEnglish)
         {QStringLiteral("状态：准备就绪"), QStringLiteral("Status: ready to go")},
         {QStringLiteral("串口状态"), QStringLiteral("Serial Status")},
         {QStringLiteral("网络状态"), QStringLiteral("Network Status")},
+        // "not connected" before "connected", which it contains.
+        {QStringLiteral("未连接"), QStringLiteral("not connected")},
         {QStringLiteral("已连接"), QStringLiteral("connected")},
-        {QStringLiteral("打开失败"), QStringLiteral("connection fail")},
-        {QStringLiteral("未连接"), QStringLiteral("ununited")},
+        {QStringLiteral("打开失败"), QStringLiteral("open failed")},
     };
     QString out = text;
     for (const auto &p : pairs) {
@@ -190,7 +191,7 @@ QString HelpEntryText(HelpEntry e)
     case HelpEntry::AllowMaintenance: return tr("Allow maintenance config");
     case HelpEntry::UserManual: return tr("User Manual");
     case HelpEntry::OpenLogFolder: return tr("Open log folder");
-    case HelpEntry::Language: return tr("Chinese|Englsih");
+    case HelpEntry::Language: return tr("Chinese|English");
     case HelpEntry::Version: return tr("Software version");
     case HelpEntry::Separator: break;
     }

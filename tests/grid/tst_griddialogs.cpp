@@ -359,8 +359,8 @@ private slots:
         dlg.SetGrid(&grid);
         dlg.HorizontalSlider()->setValue(40);
         dlg.VerticalSlider()->setValue(7);
-        QCOMPARE(dlg.HorizontalLabel()->text(), QStringLiteral("水平调节 [40]"));
-        QCOMPARE(dlg.VerticalLabel()->text(), QStringLiteral("垂直调节 [7]"));
+        QCOMPARE(dlg.HorizontalLabel()->text(), QStringLiteral("Horizontal [40]"));
+        QCOMPARE(dlg.VerticalLabel()->text(), QStringLiteral("Vertical [7]"));
         dlg.ConfirmButton()->click();
         QCOMPARE(frames, (QList<QByteArray> {QByteArray::fromHex("d511225a28aa"),
                                              QByteArray::fromHex("d511225b07aa")}));
@@ -728,7 +728,7 @@ private slots:
         dlg.SetLink(&proc);
         dlg.SetEdidPath(path);
         dlg.SlotSendEDIDClk();
-        QCOMPARE(toastText(), QStringLiteral("无效的EDID"));
+        QCOMPARE(toastText(), QStringLiteral("Invalid EDID"));
         QCOMPARE(proc.QueuedItems() + proc.CompletedItems(), quint64(0));
     }
 

@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("密码不能为空！"));
         Language::Apply(QStringLiteral("en"));
         QTRY_COMPARE(child<QPushButton>("LoginBtn")->text(), QStringLiteral("Login"));
-        QCOMPARE(check()->text(), QStringLiteral("Rememb"));
+        QCOMPARE(check()->text(), QStringLiteral("Remember password"));
     }
 
     void qtsOwnTextsFollowTheLanguage()

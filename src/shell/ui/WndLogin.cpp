@@ -132,7 +132,7 @@ void CWndLogin::retranslateUi()
     m_cbUser->setItemText(0, tr("Video control system"));
     m_cbUser->setItemText(1, tr("Video processor terminal"));
     m_edtPassword->setPlaceholderText(tr("Please enter your password"));
-    m_chkRemember->setText(tr("Rememb"));
+    m_chkRemember->setText(tr("Remember password"));
     m_btnLogin->setText(tr("Login"));
     m_btnQuit->setAccessibleName(tr("Close"));
     m_btnQuit->setToolTip(tr("Close"));
