@@ -167,4 +167,21 @@ sum-：FF减累加和低字节；sum-1~n：同sum-，但不含第一个字节</t
     <message><source>Save plan</source><translation>保存预案</translation></message>
     <message><source>Recall plan</source><translation>执行预案</translation></message>
 </context>
+<context>
+    <name>CWndNewPassword</name>
+    <message><source>Change the default password</source><translation>修改默认密码</translation></message>
+    <message><source>administrator</source><translation>管理员</translation></message>
+    <message><source>factory</source><translation>厂家</translation></message>
+    <message><source>operator</source><translation>操作员</translation></message>
+    <message><source>You logged in as %1 with the password that every installation starts with. Choose one of your own: 1 to 20 letters, digits, _ + . or !. You can also do it later here or with: wallctl passwd %2</source><translation>您以%1身份使用了每套系统出厂相同的默认密码登录。请设置您自己的密码：1 到 20 个字母、数字、_ + . 或 !。也可以稍后在这里或用命令 wallctl passwd %2 修改。</translation></message>
+    <message><source>New password</source><translation>新密码</translation></message>
+    <message><source>Repeat it</source><translation>再次输入</translation></message>
+    <message><source>Change</source><translation>修改</translation></message>
+    <message><source>Later</source><translation>稍后</translation></message>
+    <message><source>A password is 1 to 20 letters, digits, _ + . or !</source><translation>密码为 1 到 20 个字母、数字、_ + . 或 !</translation></message>
+    <message><source>The two passwords differ; nothing changed</source><translation>两次输入的密码不一致，未修改</translation></message>
+    <message><source>That is the default password; choose another one</source><translation>这是默认密码，请另选一个</translation></message>
+    <message><source>The password was not changed: %1</source><translation>密码未修改：%1</translation></message>
+    <message><source>Password changed</source><translation>密码已修改</translation></message>
+</context>
 </TS>

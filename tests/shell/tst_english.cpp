@@ -11,6 +11,7 @@
 #include "protocols/ui/WndMatrixSet.h"
 #include "protocols/ui/WndPortMapping.h"
 #include "shell/ui/WndLogin.h"
+#include "shell/ui/WndNewPassword.h"
 #include "shell/ui/WndUserManage.h"
 #include "sources/ui/WndSetRemark.h"
 #include "wall/WallModel.h"
@@ -91,6 +92,11 @@ class TestEnglish : public QObject
             w->Init();
             return w;
         }) << "Remember password";
+        QTest::newRow("new password") << Factory([] {
+            auto *w = new CWndNewPassword;
+            w->OpenFor(2);
+            return w;
+        }) << "Later";
         QTest::newRow("port mapping") << Factory([] { return new CWndPortMapping; }) << "Add mapping";
         QTest::newRow("custom screen protocol")
             << Factory([] { return new CWndCustomProto; }) << "Join screens";

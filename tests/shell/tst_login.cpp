@@ -8,6 +8,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"
+#include "shell/ui/WndNewPassword.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -276,6 +277,81 @@ private slots:
         const QString text = QString::fromUtf8(f.readAll());
         QVERIFY2(text.contains(line), qPrintable(text));
         QVERIFY2(!text.contains(password), qPrintable(text));
+    }
+
+    void defaultPasswordAsksForANewOne_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("changedBefore");
+        QTest::newRow("operator, default") << "operator" << 1 << false;
+        QTest::newRow("administrator, default") << "admin" << 2 << false;
+        QTest::newRow("operator, own password") << "Own.pass1" << 1 << true;
+    }
+    void defaultPasswordAsksForANewOne()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, level);
+        QFETCH(bool, changedBefore);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        if (changedBefore) {
+            QString error;
+            QVERIFY(LoginRules::SetPassword(cfg, level, password, &error));
+        }
+        typePassword(password);
+        clickLogin();
+        QVERIFY(!m_login->isVisible());
+        CWndNewPassword *dlg = m_login->NewPasswordDialog();
+        QCOMPARE(dlg != nullptr && dlg->isVisible(), !changedBefore);
+        if (changedBefore)
+            return;
+        QCOMPARE(dlg->Level(), level);
+        QVERIFY2(dlg->InfoLabel()->text().contains(QStringLiteral("wallctl passwd ")),
+                 qPrintable(dlg->InfoLabel()->text()));
+
+        // Refused: a mismatch, then the default itself; nothing is stored.
+        const QString before = cfg->GetReferenceHash(level);
+        dlg->NewEdit()->setText(QStringLiteral("Site.pw7"));
+        dlg->RepeatEdit()->setText(QStringLiteral("Site.pw8"));
+        dlg->ConfirmButton()->click();
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(reloadConfig()->GetReferenceHash(level), before);
+        dlg->NewEdit()->setText(password);
+        dlg->RepeatEdit()->setText(password);
+        dlg->ConfirmButton()->click();
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(reloadConfig()->GetReferenceHash(level), before);
+
+        // Accepted: the new password logs in at that level, the default no longer does, and the
+        // next login does not ask again.
+        dlg->NewEdit()->setText(QStringLiteral("Site.pw7"));
+        dlg->RepeatEdit()->setText(QStringLiteral("Site.pw7"));
+        dlg->ConfirmButton()->click();
+        QVERIFY(!dlg->isVisible());
+        CLocalConfig *stored = reloadConfig();
+        QCOMPARE(LoginRules::LevelOf(QStringLiteral("Site.pw7"), *stored), level);
+        QVERIFY(LoginRules::LevelOf(password, *stored) != level);
+        newLogin();
+        typePassword(QStringLiteral("Site.pw7"));
+        clickLogin();
+        QVERIFY(!m_login->isVisible());
+        QVERIFY(m_login->NewPasswordDialog() == nullptr || !m_login->NewPasswordDialog()->isVisible());
+    }
+
+    void aPostponedChangeIsAskedAgain()
+    {
+        typePassword(QStringLiteral("operator"));
+        clickLogin();
+        CWndNewPassword *dlg = m_login->NewPasswordDialog();
+        QVERIFY(dlg && dlg->isVisible());
+        dlg->CloseButton()->click();
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(Passwords::IsDefaultReference(1, reloadConfig()->GetReferenceHash(1)));
+        newLogin();
+        typePassword(QStringLiteral("operator"));
+        clickLogin();
+        QVERIFY(m_login->NewPasswordDialog() && m_login->NewPasswordDialog()->isVisible());
+        m_login->NewPasswordDialog()->hide();
     }
 
     void rememberedLoginGoesThroughTheToken()

@@ -3,10 +3,12 @@
 #include "config/LocalConfig.h"
 #include "base/Language.h"
 #include "base/LogCategories.h"
+#include "base/Passwords.h"
 #include "shell/LoginRules.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndMain.h"
+#include "shell/ui/WndNewPassword.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +197,13 @@ void CWndLogin::SlotBtnLoginClicked()
     // A processor terminal connects at once, as if BtnConnect had been pressed.
     if (mode == CMainFrame::ModeProcessor)
         main->SlotBtnConnectClicked();
+
+    // The shipped passwords are the same everywhere: ask for one of this site's own.
+    if (Passwords::IsDefaultReference(rights.level, config->GetReferenceHash(rights.level))) {
+        if (!m_newPassword)
+            m_newPassword = new CWndNewPassword(main);
+        m_newPassword->OpenFor(rights.level);
+    }
 
     // Screen protocols drive the control system only; a processor terminal never uses one.
     if (mode == CMainFrame::ModeControlSystem && config->GetScreenProtocolName().isEmpty())
