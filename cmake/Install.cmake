@@ -108,19 +108,18 @@ set(WALL_MAINTAINER "Video Wall Console developers <wallconsole-devel@lists.wall
 set(CPACK_PACKAGE_CONTACT "${WALL_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${WALL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Video wall control console, command-line client and device simulator")
-# The synopsis, then the long description as apt shows it: lines start with a space, a line
-# holding " ." separates paragraphs.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- A desktop console for video walls. An operator logs in, connects to a video
- processor, or to the LCD screens and a matrix switcher, over a serial port
- or TCP, and works on a picture of the wall: opening, moving and closing
- windows, switching sources, storing and recalling plans, and switching
- screens on and off by hand or on a weekly timer.
- .
- The package also holds wallctl, a command-line client on the same core for
- scripts and installers, and wallsim, a simulator of the devices, so the
- console can be tried without hardware. The interface is in English and
- Chinese.")
+# The long description as apt shows it; CPack puts the summary above it as the synopsis, starts
+# every line with a space, and a line holding "." separates paragraphs.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A desktop console for video walls. An operator logs in, connects to a video
+processor, or to the LCD screens and a matrix switcher, over a serial port
+or TCP, and works on a picture of the wall: opening, moving and closing
+windows, switching sources, storing and recalling plans, and switching
+screens on and off by hand or on a weekly timer.
+.
+The package also holds wallctl, a command-line client on the same core for
+scripts and installers, and wallsim, a simulator of the devices, so the
+console can be tried without hardware. The interface is in English and
+Chinese.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY wallconsole)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION video)

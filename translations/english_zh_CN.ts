@@ -184,4 +184,40 @@ sum-：FF减累加和低字节；sum-1~n：同sum-，但不含第一个字节</t
     <message><source>The password was not changed: %1</source><translation>密码未修改：%1</translation></message>
     <message><source>Password changed</source><translation>密码已修改</translation></message>
 </context>
+<context>
+    <name>CWndMain</name>
+    <message><source>
+
+Select
+Windows</source><translation>
+
+窗口选择</translation></message>
+    <message><source>
+
+User
+Manage</source><translation>
+
+用户管理</translation></message>
+    <message><source>
+
+Command
+Test</source><translation>
+
+自动测试</translation></message>
+    <message><source>
+
+Processor
+Setting</source><translation>
+
+处理器设置</translation></message>
+    <message><source>Network connection [%1:%2] timed out; please check the settings</source><translation>网络连接[%1:%2]超时，请检查配置</translation></message>
+    <message><source>Serial line error [%1]</source><translation>串口连接错误[%1]</translation></message>
+    <message><source>The serial line works again</source><translation>串口连接恢复正常</translation></message>
+    <message><source>The device restarts in 5 seconds with its factory settings</source><translation>等待5秒钟后，设备将自动重新启动，并恢复到出厂配置</translation></message>
+    <message><source>Version: %1
+Built: %2</source><translation>版本：%1
+构建日期：%2</translation></message>
+    <message><source>%1: connection failed</source><translation>%1连接失败</translation></message>
+    <message><source>No. %1	%2</source><translation>编号:%1	%2</translation></message>
+</context>
 </TS>
