@@ -83,7 +83,16 @@ if [ "$(id -u)" = 0 ] && command -v debootstrap >/dev/null 2>&1 && [ "${WALL_PAC
     { echo "package-test: no per-user data folder" >&2; exit 1; }
   echo "  per-user data folder: /home/tester/.local/share/wallconsole"
 else
-  echo "package-test: no chroot here; dpkg -i --dry-run and the unpacked package"
+  # Say why the weaker test runs and how to get the full one.
+  if [ "$(id -u)" != 0 ]; then
+    why="it needs root (run: sudo scripts/package.sh --test)"
+  elif ! command -v debootstrap >/dev/null 2>&1; then
+    why="debootstrap is missing (install it: sudo apt-get install debootstrap)"
+  else
+    why="WALL_PACKAGE_CHROOT=0 turned it off"
+  fi
+  echo "package-test: no clean Debian 12 root to install into: $why."
+  echo "package-test: falling back to dpkg -i --dry-run and the programs of the unpacked package"
   dpkg -i --dry-run "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; exit 1; }
   mkdir -p "$work/root" "$work/home"
   dpkg-deb -x "$deb" "$work/root"

@@ -1,17 +1,29 @@
 #!/usr/bin/env bash
-# Builds and starts the console beside the device simulator. It installs nothing: when a
-# package is missing it says which and how to get it (scripts/setup.sh, once). Without a
-# display it first starts a virtual X server (Xvfb) and says so. Every argument goes to
-# wallconsole, for example
+# Builds and starts the console beside the device simulator. It installs what running needs
+# when missing (scripts/setup.sh run) and builds only the three programs and the manuals, not
+# the tests or benchmarks (scripts/test.sh builds those). Without a display it first starts a
+# virtual X server (Xvfb) and says so. Every argument goes to wallconsole, for example
 #   scripts/run.sh --data-dir /tmp/wall --screenshot /tmp/login.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! scripts/setup.sh --check; then
-  echo "run: cannot start before the packages above are installed" >&2
+if ! scripts/setup.sh run; then
+  echo "run: cannot start before the packages above are installed (scripts/setup.sh run)" >&2
   exit 1
 fi
-scripts/build.sh
-BIN="${BUILD_DIR:-build}/bin"
+BUILD_DIR=${BUILD_DIR:-build}
+BIN="$BUILD_DIR/bin"
+mkdir -p "$BUILD_DIR"
+build_log="$BUILD_DIR/run-build.log"
+# The build's progress goes to a log, so that what the user should do next is all this script
+# prints to the terminal.
+echo "run: building wallconsole, wallctl, wallsim and the manuals (progress in $build_log)"
+build_start=$SECONDS
+if ! BUILD_DIR="$BUILD_DIR" scripts/build.sh wallconsole wallctl wallsim wallmanuals >"$build_log" 2>&1; then
+  echo "run: the build failed; the end of $build_log:" >&2
+  tail -n 30 "$build_log" >&2
+  exit 1
+fi
+echo "run: built in $((SECONDS - build_start)) s"
 
 xvfb_pid=""
 cleanup() {
@@ -37,7 +49,7 @@ fi
 # screens on loopback, with a window showing what the wall would show. The console runs in a
 # data folder of its own (unless --data-dir is given), pointed at the simulator over TCP, so the
 # user's own settings are never touched.
-data_dir="$PWD/${BUILD_DIR:-build}/demo-data"
+data_dir="$(cd "$BUILD_DIR" && pwd)/demo-data"
 args=("$@")
 for ((i = 0; i < ${#args[@]}; i++)); do
   case "${args[$i]}" in
@@ -69,20 +81,21 @@ for kv in "Sercial/Open 0" "Net/Open 1" "Net/IP 127.0.0.1" "Net/Port $port"; do
   # shellcheck disable=SC2086
   "$BIN/wallctl" --data-dir "$data_dir" config set $kv >/dev/null
 done
-# The demo drives the simulated screens and matrix with the sample protocols, unless the folder
-# already names protocols of its own.
+# The demo drives the simulated screens and matrix with the sample protocols, and its login
+# offers the processor terminal, unless the folder already holds choices of its own.
 settings=$("$BIN/wallctl" --data-dir "$data_dir" config)
-for kv in "Mix_Protocol/Name TEMB" "Matrix_Protocol/Name TextMatrix"; do
+for kv in "Mix_Protocol/Name TEMB" "Matrix_Protocol/Name TextMatrix" "Login/Dev 1"; do
   key=${kv% *}
-  if grep -Eq "^$key= *(\(default\))?$" <<<"$settings"; then
+  if grep -Eq "^$key=[^ ]* *\(default\)$|^$key= *$" <<<"$settings"; then
     "$BIN/wallctl" --data-dir "$data_dir" config set "$key" "${kv#* }" >/dev/null
   fi
 done
 echo "run: simulator on 127.0.0.1:$port; console data folder $data_dir"
-echo "run: log in with the password \"operator\" and the device \"Video processor terminal\" (it connects"
-echo "     at once), or \"Video control system\" for the screens and the matrix."
+echo "run: log in with the password \"operator\"; the device \"Video processor terminal\" is selected and"
+echo "     connects at once; pick \"Video control system\" for the screens and the matrix."
 if [ -n "$xvfb_pid" ]; then
-  echo "run: the windows are on the virtual display $DISPLAY; to see them from a desktop run"
+  echo "run: the windows are on the virtual display $DISPLAY; to see them from a desktop install"
+  echo "     the package x11vnc (sudo apt-get install x11vnc), run"
   echo "     x11vnc -display $DISPLAY -localhost   and connect a VNC viewer to localhost:5900"
   echo "     (or pass --screenshot FILE to save a picture of the first window)"
 fi

@@ -10,6 +10,8 @@
     <message><source>Close screen</source><translation>单屏关机</translation></message>
     <message><source>The control screen is turned on</source><translation>已控制屏幕开机</translation></message>
     <message><source>The control screen is turned off</source><translation>已控制屏幕关机</translation></message>
+    <message><source>This wall has no screens yet. Set its rows and columns in Splice Setting.</source><translation>此拼接墙还没有屏幕。请在“拼接设置”中设置行数和列数。</translation></message>
+    <message><source>Not connected. Press Connect Device to drive the screens and the matrix; the address is in Comm Setting.</source><translation>未连接。请点击“连接设备”以控制屏幕和矩阵；地址在“通信设置”中设置。</translation></message>
 </context>
 <context>
     <name>CWndMixSet</name>

@@ -9,7 +9,7 @@
     <message><source>Reset signal remarks</source><translation>重置信号备注</translation></message>
     <message><source>Allow maintenance config</source><translation>允许维护配置</translation></message>
     <message><source>User Manual</source><translation>用户手册</translation></message>
-    <message><source>Chinese|Englsih</source><translation>中文|英文</translation></message>
+    <message><source>Chinese|English</source><translation>中文|英文</translation></message>
     <message><source>Software version</source><translation>软件版本</translation></message>
     <message><source>ID setting for this manufacturer screen is not currently supported</source><translation>当前不支持对此厂家屏进行ID设置
 
@@ -187,5 +187,6 @@ Date: %1</source><translation>软件版本：V1.3
     <name>CWallController</name>
     <message><source>Please connect the device first！</source><translation>请先连接设备！</translation></message>
     <message><source>Currently no window！</source><translation>当前无窗口！</translation></message>
+    <message><source>No. %1	%2</source><translation>编号:%1	%2</translation></message>
 </context>
 </TS>

@@ -9,6 +9,13 @@
     </message>
 </context>
 <context>
+    <name>ConsoleApp</name>
+    <message>
+        <source>The last run ended in a crash. Its report is %1; please send it with a description of what you did.</source>
+        <translation>上次运行异常退出。崩溃报告为 %1；请将它连同您当时的操作说明一起发送给我们。</translation>
+    </message>
+</context>
+<context>
     <name>CWndLogin</name>
     <message>
         <source>Device     </source>
@@ -31,7 +38,7 @@
         <translation>请输入密码</translation>
     </message>
     <message>
-        <source>Rememb</source>
+        <source>Remember password</source>
         <translation>记住密码</translation>
     </message>
     <message>

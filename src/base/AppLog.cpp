@@ -1,5 +1,6 @@
 #include "base/AppLog.h"
 
+#include "base/Clock.h"
 #include "base/LogCategories.h"
 
 #include <QDate>
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -23,6 +26,19 @@ Q_LOGGING_CATEGORY(lcFile, "wall.file", QtInfoMsg)
 
 namespace AppLog {
 
+QString Timestamp(const QDateTime &when)
+{
+    // The offset makes lines comparable across a daylight-saving change and with logs of other
+    // machines.
+    const int offset = when.offsetFromUtc();
+    const int minutes = qAbs(offset) / 60;
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
 namespace {
 
 // One writer for every thread; the handler runs on whichever thread logs.
@@ -37,7 +53,18 @@ struct Writer
     QDateTime firstRepeat;
     QtMessageHandler previous = nullptr;
     bool installed = false;
+    // Messages written lately, with when and how often they came back unwritten since.
+    struct Recent
+    {
+        QDateTime written;
+        int skipped = 0;
+    };
+    QHash<QString, Recent> recent;
+
+    QDateTime now() const { return (options.clock ? options.clock : CClock::System())->Now(); }
 };
+
+constexpr int kMaxRecent = 512;
 
 Writer &writer()
 {
@@ -98,8 +125,7 @@ void openFile(Writer &w, const QDate &today, qint64 nextBytes)
 
 void writeLine(Writer &w, const QByteArray &line)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    openFile(w, now.date(), line.size());
+    openFile(w, w.now().date(), line.size());
     if (w.file.isOpen()) {
         w.file.write(line);
         w.file.flush();
@@ -112,8 +138,7 @@ void writeLine(Writer &w, const QByteArray &line)
 
 QByteArray format(const QDateTime &when, const char *level, const char *category, const QString &text)
 {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8() + ' ' + level + ' ' + category +
-           ": " + text.toUtf8() + '\n';
+    return Timestamp(when).toUtf8() + ' ' + level + ' ' + category + ": " + text.toUtf8() + '\n';
 }
 
 void flushRepeats(Writer &w)
@@ -123,7 +148,7 @@ void flushRepeats(Writer &w)
     const QString text = QStringLiteral("(the message above came %1 more time%2)")
                              .arg(w.repeats)
                              .arg(w.repeats == 1 ? QString() : QStringLiteral("s"));
-    writeLine(w, format(QDateTime::currentDateTime(), "info", "wall.app", text));
+    writeLine(w, format(w.now(), "info", "wall.app", text));
     w.repeats = 0;
 }
 
@@ -135,7 +160,7 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
         const char *category = context.category ? context.category : "default";
         const QString key =
             QString::number(type) + QLatin1Char(' ') + QLatin1String(category) + QLatin1Char(' ') + text;
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = w.now();
         if (key == w.lastKey) {
             // Counted, not written; the count goes out with the next other message, or once a
             // minute while the same message keeps coming.
@@ -144,9 +169,27 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
             if (w.firstRepeat.secsTo(now) >= 60)
                 flushRepeats(w);
         } else {
-            flushRepeats(w);
-            w.lastKey = key;
-            writeLine(w, format(now, levelName(type), category, text));
+            auto seen = w.recent.find(key);
+            if (type != QtFatalMsg && seen != w.recent.end() &&
+                seen->written.secsTo(now) < kRepeatWindowSecs) {
+                ++seen->skipped;
+                // What comes next is no longer "the message above".
+                flushRepeats(w);
+                w.lastKey.clear();
+            } else {
+                flushRepeats(w);
+                w.lastKey = key;
+                QString line = text;
+                if (seen != w.recent.end() && seen->skipped > 0)
+                    line += QStringLiteral(" (also came %1 more time%2 in the %3 s before)")
+                                .arg(seen->skipped)
+                                .arg(seen->skipped == 1 ? QString() : QStringLiteral("s"))
+                                .arg(kRepeatWindowSecs);
+                writeLine(w, format(now, levelName(type), category, line));
+                if (w.recent.size() >= kMaxRecent)
+                    w.recent.clear();
+                w.recent.insert(key, {now, 0});
+            }
         }
     }
     if (type == QtFatalMsg)
@@ -168,7 +211,11 @@ bool Install(const Options &options)
         w.fileDate = QDate();
         w.lastKey.clear();
         w.repeats = 0;
-        openFile(w, QDate::currentDate(), 0);
+        w.recent.clear();
+        openFile(w, w.now().date(), 0);
+        // Debug output stays out of the log unless asked for: Qt lets QT_LOGGING_RULES (for
+        // example "default.debug=true" or "wall.link.debug=true") override this.
+        QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
         if (!w.installed) {
             w.previous = qInstallMessageHandler(handler);
             w.installed = true;

@@ -1,6 +1,14 @@
 #include "base/CrashHandler.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <csignal>
+#include <elf.h>
+#include <link.h>
 #include <initializer_list>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +23,45 @@ namespace {
 char g_version[64] = "unknown";
 char g_program[64] = "program";
 char g_folder[4096] = ".";
+char g_buildId[96] = "";
+char g_executable[4096] = "";
+unsigned long long g_loadBase = 0;
 void *g_frames[64];
+
+// The main program's build id note and load address, read at install (not in the handler).
+int findMainProgram(struct dl_phdr_info *info, size_t, void *)
+{
+    // The first object dl_iterate_phdr reports is the program itself.
+    g_loadBase = info->dlpi_addr;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr) &ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_NOTE)
+            continue;
+        const char *note = reinterpret_cast<const char *>(info->dlpi_addr + ph.p_vaddr);
+        const char *end = note + ph.p_memsz;
+        while (note + sizeof(ElfW(Nhdr)) <= end) {
+            const auto *nh = reinterpret_cast<const ElfW(Nhdr) *>(note);
+            const char *name = note + sizeof(ElfW(Nhdr));
+            const char *desc = name + ((nh->n_namesz + 3) & ~3u);
+            const char *next = desc + ((nh->n_descsz + 3) & ~3u);
+            if (next > end)
+                break;
+            if (nh->n_type == NT_GNU_BUILD_ID && nh->n_namesz == 4 && memcmp(name, "GNU", 4) == 0) {
+                static const char hex[] = "0123456789abcdef";
+                size_t n = 0;
+                for (unsigned k = 0; k < nh->n_descsz && n + 2 < sizeof(g_buildId); ++k) {
+                    const auto b = static_cast<unsigned char>(desc[k]);
+                    g_buildId[n++] = hex[b >> 4];
+                    g_buildId[n++] = hex[b & 15];
+                }
+                g_buildId[n] = '\0';
+                return 1;
+            }
+            note = next;
+        }
+    }
+    return 1;
+}
 
 // Small async-signal-safe formatting helpers: no malloc, no stdio.
 void putText(int fd, const char *s)
@@ -100,12 +146,34 @@ void onFatalSignal(int sig, siginfo_t *info, void *)
     if (fd >= 0) {
         putText(fd, "Crash report\nversion: ");
         putText(fd, g_version);
+        putText(fd, "\nprogram: ");
+        putText(fd, g_program);
+        putText(fd, "\nexecutable: ");
+        putText(fd, g_executable);
+        putText(fd, "\nbuild id: ");
+        putText(fd, g_buildId[0] ? g_buildId : "none");
+        putText(fd, "\nload address: 0x");
+        putNumber(fd, g_loadBase, 16);
         putText(fd, "\nsignal: ");
         putNumber(fd, static_cast<unsigned>(sig), 10);
         putText(fd, " (");
         putText(fd, signalName(sig));
-        putText(fd, ")\naddress: 0x");
-        putNumber(fd, reinterpret_cast<unsigned long long>(info ? info->si_addr : nullptr), 16);
+        // A positive code is the kernel's report of a fault in this program; zero or less is
+        // a signal somebody sent (kill, raise, abort), which has no faulting address.
+        if (info && info->si_code <= 0) {
+            if (info->si_pid == getpid()) {
+                putText(fd, ")\nsent by: this process itself (abort or raise)");
+            } else {
+                putText(fd, ")\nsent by: process ");
+                putNumber(fd, static_cast<unsigned long long>(info->si_pid), 10);
+                putText(fd, " of user ");
+                putNumber(fd, static_cast<unsigned long long>(info->si_uid), 10);
+                putText(fd, " (kill); not a fault of this program");
+            }
+        } else {
+            putText(fd, ")\naddress: 0x");
+            putNumber(fd, reinterpret_cast<unsigned long long>(info ? info->si_addr : nullptr), 16);
+        }
         putText(fd, "\nbacktrace:\n");
         const int depth = backtrace(g_frames, 64);
         backtrace_symbols_fd(g_frames, depth, fd);
@@ -133,6 +201,9 @@ void Install(const char *programName, const char *programVersion)
     if (!getcwd(g_folder, sizeof(g_folder)))
         strcpy(g_folder, ".");
     mkdir("Dump", 0755);
+    const ssize_t n = readlink("/proc/self/exe", g_executable, sizeof(g_executable) - 1);
+    g_executable[n > 0 ? n : 0] = '\0';
+    dl_iterate_phdr(findMainProgram, nullptr);
     // backtrace() loads libgcc on first use, which is not safe inside the handler: do it now.
     backtrace(g_frames, 1);
 
@@ -150,6 +221,73 @@ void Install(const char *programName, const char *programVersion)
     sigemptyset(&sa.sa_mask);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         sigaction(sig, &sa, nullptr);
+}
+
+QString BuildId()
+{
+    if (!g_buildId[0])
+        dl_iterate_phdr(findMainProgram, nullptr);
+    return QString::fromLatin1(g_buildId);
+}
+
+namespace {
+const QRegularExpression &reportName()
+{
+    static const QRegularExpression re(QStringLiteral("^Dump_\\d{8}_\\d{6}\\.dmp$"));
+    return re;
+}
+
+// Report names hold their time, so the name order is the time order.
+QStringList reportsNewestFirst(const QDir &dir)
+{
+    QStringList names;
+    for (const QString &name : dir.entryList(QDir::Files))
+        if (reportName().match(name).hasMatch())
+            names << name;
+    std::sort(names.begin(), names.end(), std::greater<QString>());
+    return names;
+}
+
+constexpr char kAnnounced[] = "announced";
+} // namespace
+
+QStringList PruneReports(const QString &dumpFolder, const QDateTime &now, int keepDays, int keepCount)
+{
+    QDir dir(dumpFolder);
+    QStringList removed;
+    const QDateTime limit = now.addDays(-keepDays);
+    int kept = 0;
+    for (const QString &name : reportsNewestFirst(dir)) {
+        const QDateTime when = QFileInfo(dir.filePath(name)).lastModified();
+        if (kept < keepCount && when >= limit) {
+            ++kept;
+            continue;
+        }
+        if (dir.remove(name))
+            removed << name;
+    }
+    return removed;
+}
+
+NewReports TakeUnannounced(const QString &dumpFolder)
+{
+    QDir dir(dumpFolder);
+    QFile mark(dir.filePath(QLatin1String(kAnnounced)));
+    QString last;
+    if (mark.open(QIODevice::ReadOnly))
+        last = QString::fromUtf8(mark.read(64)).trimmed();
+    mark.close();
+    NewReports out;
+    for (const QString &name : reportsNewestFirst(dir)) {
+        if (name <= last)
+            break;
+        if (out.newest.isEmpty())
+            out.newest = dir.absoluteFilePath(name);
+        ++out.count;
+    }
+    if (out.count > 0 && mark.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        mark.write(QFileInfo(out.newest).fileName().toUtf8() + '\n');
+    return out;
 }
 
 void CrashForTest()

@@ -76,6 +76,13 @@ QString DefaultReferenceHash(int level)
     }
 }
 
+bool IsDefaultReference(int level, const QString &storedHash)
+{
+    // The defaults carry fixed salts, so an unchanged password keeps exactly this text.
+    const QString shipped = DefaultReferenceHash(level);
+    return !shipped.isEmpty() && storedHash == shipped;
+}
+
 QString DefaultAccessCodeHash(int which)
 {
     // The installers' codes; change them with "wallctl passwd maintenance|timing".

@@ -17,6 +17,8 @@ QString HashWithSalt(const QString &password, const QByteArray &salt, int iterat
 bool Verify(const QString &password, const QString &storedHash);
 // Hash of the shipped default password of a rights level (1 operator, 2 admin, 3 factory).
 QString DefaultReferenceHash(int level);
+// Whether storedHash is the shipped default of that level, i.e. the password was never changed.
+bool IsDefaultReference(int level, const QString &storedHash);
 // Hash of the shipped default maintenance access code (1 unlock maintenance, 2 weekly timer).
 QString DefaultAccessCodeHash(int which);
 bool ConstantTimeEquals(const QByteArray &a, const QByteArray &b);

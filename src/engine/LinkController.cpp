@@ -140,9 +140,10 @@ QString CLinkController::TranslateStatus(const QString &text, bool toEnglish)
         {QStringLiteral("状态：准备就绪"), QStringLiteral("Status: ready to go")},
         {QStringLiteral("串口状态"), QStringLiteral("Serial Status")},
         {QStringLiteral("网络状态"), QStringLiteral("Network Status")},
+        // "not connected" before "connected", which it contains.
+        {QStringLiteral("未连接"), QStringLiteral("not connected")},
         {QStringLiteral("已连接"), QStringLiteral("connected")},
-        {QStringLiteral("打开失败"), QStringLiteral("connection fail")},
-        {QStringLiteral("未连接"), QStringLiteral("ununited")},
+        {QStringLiteral("打开失败"), QStringLiteral("open failed")},
     };
     QString out = text;
     for (const auto &p : pairs) {

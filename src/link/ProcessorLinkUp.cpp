@@ -47,7 +47,7 @@ int CProcessorLinkUp::TestInterval() const
 
 QString CProcessorLinkUp::TimeoutText()
 {
-    return QStringLiteral("处理器连接超时，请检查配置");
+    return tr("The processor did not answer in time; please check the settings");
 }
 
 void CProcessorLinkUp::SlotTransportUp()

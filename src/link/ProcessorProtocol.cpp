@@ -355,11 +355,12 @@ ReplyKind Classify(const QString &reply)
 QString EdidToast(ReplyKind kind)
 {
     switch (kind) {
-    case ReplyKind::EdidTransOk: return QStringLiteral("EDID配置成功");
-    case ReplyKind::EdidResetOk: return QStringLiteral("EDID恢复出厂成功");
-    case ReplyKind::EdidOk: return QStringLiteral("EDID传输成功");
-    case ReplyKind::EnableEdid: return QStringLiteral("EDID已启用");
-    case ReplyKind::DisableEdid: return QStringLiteral("EDID已停用");
+    case ReplyKind::EdidTransOk: return QCoreApplication::translate("ProcessorProtocol", "EDID configured");
+    case ReplyKind::EdidResetOk:
+        return QCoreApplication::translate("ProcessorProtocol", "EDID reset to the factory data");
+    case ReplyKind::EdidOk: return QCoreApplication::translate("ProcessorProtocol", "EDID transferred");
+    case ReplyKind::EnableEdid: return QCoreApplication::translate("ProcessorProtocol", "EDID enabled");
+    case ReplyKind::DisableEdid: return QCoreApplication::translate("ProcessorProtocol", "EDID disabled");
     default: return QString();
     }
 }

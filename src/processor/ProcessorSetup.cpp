@@ -100,7 +100,7 @@ bool VersionList::Add(const QString &reply)
 
 QString VersionList::Line(const ProcessorProtocol::VersionRecord &r)
 {
-    return QStringLiteral("卡槽：%1\t\t版本：%2").arg(r.slot, r.version);
+    return QCoreApplication::translate("ProcessorSetup", "Slot: %1\t\tVersion: %2").arg(r.slot, r.version);
 }
 
 QString VersionList::Text() const
@@ -113,12 +113,12 @@ QString VersionList::Text() const
 
 QString HorizontalLabel(int value)
 {
-    return QStringLiteral("水平调节 [%1]").arg(value);
+    return QCoreApplication::translate("ProcessorSetup", "Horizontal [%1]").arg(value);
 }
 
 QString VerticalLabel(int value)
 {
-    return QStringLiteral("垂直调节 [%1]").arg(value);
+    return QCoreApplication::translate("ProcessorSetup", "Vertical [%1]").arg(value);
 }
 
 } // namespace ProcessorSetup

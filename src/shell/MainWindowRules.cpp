@@ -175,7 +175,7 @@ QString HelpEntryText(HelpEntry e)
     case HelpEntry::AllowMaintenance: return tr("Allow maintenance config");
     case HelpEntry::UserManual: return tr("User Manual");
     case HelpEntry::OpenLogFolder: return tr("Open log folder");
-    case HelpEntry::Language: return tr("Chinese|Englsih");
+    case HelpEntry::Language: return tr("Chinese|English");
     case HelpEntry::Version: return tr("Software version");
     case HelpEntry::Separator: break;
     }

@@ -1,5 +1,7 @@
 #include "wall/WallModel.h"
 
+#include <QCoreApplication>
+
 #include "link/ProcessorProtocol.h"
 #include "sources/InputTypes.h"
 
@@ -11,11 +13,11 @@ namespace {
 
 QString TextLayerFull()
 {
-    return QStringLiteral("图层已满");
+    return QCoreApplication::translate("Wall", "All layers are in use");
 }
 QString TextTooManyWindows()
 {
-    return QStringLiteral("窗口数量已超过最大限制");
+    return QCoreApplication::translate("Wall", "The number of windows has reached its limit");
 }
 
 // Keeps 30 pixels of a window on the canvas so the operator can still grab it.

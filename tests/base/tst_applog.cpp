@@ -1,4 +1,5 @@
 #include "base/AppLog.h"
+#include "base/Clock.h"
 #include "base/LogCategories.h"
 
 #include <QDate>
@@ -20,7 +21,7 @@ QStringList logLines(const QString &folder)
 // The text after "LEVEL CATEGORY: ".
 QString body(const QString &line)
 {
-    return line.mid(24);
+    return line.mid(30);
 }
 } // namespace
 
@@ -39,6 +40,7 @@ private slots:
                        << "127.0.0.1:23";
         qCWarning(lcFile).noquote() << "cannot write Yuan/1-Yuan-1.xml: Permission denied";
         qCDebug(lcProtocol) << "not shown: debug output of wall.protocol is off by default";
+        qDebug() << "not shown either: plain debug output is off by default";
         QCOMPARE(AppLog::CurrentFile(),
                  QDir(dir.path())
                      .absoluteFilePath(QStringLiteral("console-%1.log")
@@ -47,11 +49,33 @@ private slots:
         const QStringList lines = logLines(dir.path());
         QCOMPARE(lines.size(), 2);
         const QRegularExpression stamp(
-            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} "));
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d "));
         QVERIFY2(stamp.match(lines[0]).hasMatch(), qPrintable(lines[0]));
         QCOMPARE(body(lines[0]), QStringLiteral("info wall.link: tcp connected to 127.0.0.1:23"));
         QCOMPARE(body(lines[1]),
                  QStringLiteral("warning wall.file: cannot write Yuan/1-Yuan-1.xml: Permission denied"));
+    }
+
+    void timestampsCarryTheirOffset_data()
+    {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("stamp");
+        const QTimeZone berlin("Europe/Berlin");
+        QTest::newRow("utc") << QDateTime(QDate(2026, 1, 5), QTime(8, 0, 1, 20), Qt::UTC)
+                             << "2026-01-05 08:00:01.020+00:00";
+        QTest::newRow("winter in Berlin")
+            << QDateTime(QDate(2026, 1, 5), QTime(9, 0), berlin) << "2026-01-05 09:00:00.000+01:00";
+        QTest::newRow("summer in Berlin")
+            << QDateTime(QDate(2026, 7, 5), QTime(9, 0), berlin) << "2026-07-05 09:00:00.000+02:00";
+        QTest::newRow("west of UTC, half hour")
+            << QDateTime(QDate(2026, 7, 5), QTime(9, 0), QTimeZone(-(3 * 3600 + 1800)))
+            << "2026-07-05 09:00:00.000-03:30";
+    }
+    void timestampsCarryTheirOffset()
+    {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, stamp);
+        QCOMPARE(AppLog::Timestamp(when), stamp);
     }
 
     void repeatsCollapseIntoACount_data()
@@ -86,6 +110,37 @@ private slots:
         for (const QString &l : logLines(dir.path()))
             bodies << body(l);
         QCOMPARE(bodies, expected);
+    }
+
+    void aMessageBackAmongOthersIsWrittenOnceAMinute()
+    {
+        QTemporaryDir dir;
+        CManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC));
+        AppLog::Options o {dir.path(), QStringLiteral("console"), false};
+        o.clock = &clock;
+        QVERIFY(AppLog::Install(o));
+        const QString file = AppLog::CurrentFile();
+        for (int i = 0; i < 3; ++i) {
+            qCWarning(lcFile).noquote() << "Could not create pixmap from pics/a.png";
+            qCWarning(lcFile).noquote() << "Could not create pixmap from pics/b.png";
+            clock.Advance(1000);
+        }
+        clock.Advance(AppLog::kRepeatWindowSecs * 1000);
+        qCWarning(lcFile).noquote() << "Could not create pixmap from pics/a.png";
+        AppLog::Uninstall();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList bodies;
+        for (const QString &l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            bodies << body(l);
+        QCOMPARE(bodies,
+                 (QStringList {
+                     QStringLiteral("warning wall.file: Could not create pixmap from pics/a.png"),
+                     QStringLiteral("warning wall.file: Could not create pixmap from pics/b.png"),
+                     QStringLiteral("warning wall.file: Could not create pixmap from pics/a.png (also "
+                                    "came 2 more times in the 60 s before)"),
+                 }));
+        QVERIFY(file.endsWith(QStringLiteral("console-20260310.log")));
     }
 
     void aCountStillPendingIsWrittenOnClose()

@@ -186,6 +186,42 @@ private slots:
         QVERIFY(sent.isEmpty());
     }
 
+    void gridSaysWhatToDoNext_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("hintNames");
+        QTest::newRow("no screens, connected") << 0 << 0 << true << "Splice Setting";
+        QTest::newRow("no screens, not connected") << 0 << 3 << false << "Splice Setting";
+        QTest::newRow("screens, not connected") << 2 << 3 << false << "Connect Device";
+        QTest::newRow("screens, connected") << 2 << 3 << true << "";
+    }
+    void gridSaysWhatToDoNext()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(bool, connected);
+        QFETCH(QString, hintNames);
+        CMixGrid grid;
+        grid.resize(300, 200);
+        grid.SetGrid(rows, columns);
+        grid.SetEnabled(connected);
+        grid.show();
+        if (hintNames.isEmpty())
+            QVERIFY(grid.HintText().isEmpty());
+        else
+            QVERIFY2(grid.HintText().contains(hintNames), qPrintable(grid.HintText()));
+        // The hint is on the picture, not only in the object: some pixels in the middle are the
+        // band's white text.
+        const QImage shot = grid.grab().toImage();
+        int white = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            for (int y = shot.height() / 2 - 20; y < shot.height() / 2 + 20; ++y)
+                white += shot.pixelColor(x, y) == QColor(Qt::white);
+        QCOMPARE(white > 0, !hintNames.isEmpty());
+    }
+
     void gridMouseDragOfAnArea()
     {
         CMixGrid grid;
@@ -323,8 +359,8 @@ private slots:
         dlg.SetGrid(&grid);
         dlg.HorizontalSlider()->setValue(40);
         dlg.VerticalSlider()->setValue(7);
-        QCOMPARE(dlg.HorizontalLabel()->text(), QStringLiteral("水平调节 [40]"));
-        QCOMPARE(dlg.VerticalLabel()->text(), QStringLiteral("垂直调节 [7]"));
+        QCOMPARE(dlg.HorizontalLabel()->text(), QStringLiteral("Horizontal [40]"));
+        QCOMPARE(dlg.VerticalLabel()->text(), QStringLiteral("Vertical [7]"));
         dlg.ConfirmButton()->click();
         QCOMPARE(frames, (QList<QByteArray> {QByteArray::fromHex("d511225a28aa"),
                                              QByteArray::fromHex("d511225b07aa")}));
@@ -692,7 +728,7 @@ private slots:
         dlg.SetLink(&proc);
         dlg.SetEdidPath(path);
         dlg.SlotSendEDIDClk();
-        QCOMPARE(toastText(), QStringLiteral("无效的EDID"));
+        QCOMPARE(toastText(), QStringLiteral("Invalid EDID"));
         QCOMPARE(proc.QueuedItems() + proc.CompletedItems(), quint64(0));
     }
 

@@ -25,11 +25,16 @@ private slots:
         CWndIot panel;
         const QList<CItemIot *> tiles = panel.Tiles();
         QCOMPARE(tiles.size(), 10);
-        const QStringList names {QStringLiteral("会议室一总开关"),   QStringLiteral("会议室二总开关"),
-                                 QStringLiteral("会议室三总开关"),   QStringLiteral("大屏总电源"),
-                                 QStringLiteral("左屏总电源"),       QStringLiteral("右屏总电源"),
-                                 QStringLiteral("智能控制视频"),     QStringLiteral("产品宣传册"),
-                                 QStringLiteral("智能家居控制说明"), QStringLiteral("厂家智能家居推广")};
+        const QStringList names {QStringLiteral("Meeting room 1 main switch"),
+                                 QStringLiteral("Meeting room 2 main switch"),
+                                 QStringLiteral("Meeting room 3 main switch"),
+                                 QStringLiteral("Main wall power"),
+                                 QStringLiteral("Left wall power"),
+                                 QStringLiteral("Right wall power"),
+                                 QStringLiteral("Smart control video"),
+                                 QStringLiteral("Product brochure"),
+                                 QStringLiteral("Smart home control guide"),
+                                 QStringLiteral("Smart home by the maker")};
         const QList<CItemIot::Type> types {
             CItemIot::PowerSwitch, CItemIot::PowerSwitch, CItemIot::PowerSwitch, CItemIot::ScreenPower,
             CItemIot::ScreenPower, CItemIot::ScreenPower, CItemIot::Media,       CItemIot::Media,

@@ -79,7 +79,8 @@ private slots:
         // A late answer after the time-out starts nothing.
         QVERIFY(up.SlotReply(QStringLiteral("<com,1>")));
         QCOMPARE(sent, QStringList {"<com>"});
-        QCOMPARE(CProcessorLinkUp::TimeoutText(), QStringLiteral("处理器连接超时，请检查配置"));
+        QCOMPARE(CProcessorLinkUp::TimeoutText(),
+                 QStringLiteral("The processor did not answer in time; please check the settings"));
     }
 
     void answerOrDisconnectStopsTheTimer_data()

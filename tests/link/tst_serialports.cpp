@@ -67,14 +67,20 @@ private slots:
     {
         QTest::addColumn<bool>("openable");
         QTest::addColumn<QString>("line");
-        QTest::newRow("usable") << true << "ttyUSB0  FT232R USB UART  (usb-FTDI_FT232R-if00-port0)";
+        QTest::addColumn<bool>("groupMayOpen");
+        QTest::newRow("usable") << true << "ttyUSB0  FT232R USB UART  (usb-FTDI_FT232R-if00-port0)" << true;
         QTest::newRow("no access")
-            << false << "ttyUSB0  FT232R USB UART  (usb-FTDI_FT232R-if00-port0)  [no access: group dialout]";
+            << false << "ttyUSB0  FT232R USB UART  (usb-FTDI_FT232R-if00-port0)  [no access: group dialout]"
+            << true;
+        QTest::newRow("owner only")
+            << false << "ttyUSB0  FT232R USB UART  (usb-FTDI_FT232R-if00-port0)  [no access: owner root only]"
+            << false;
     }
     void describeNamesEverythingAnInstallerNeeds()
     {
         QFETCH(bool, openable);
         QFETCH(QString, line);
+        QFETCH(bool, groupMayOpen);
         SerialPorts::Port p;
         p.name = QStringLiteral("ttyUSB0");
         p.path = QStringLiteral("/dev/ttyUSB0");
@@ -82,7 +88,57 @@ private slots:
         p.byId = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
         p.openable = openable;
         p.group = openable ? QString() : QStringLiteral("dialout");
+        p.owner = openable ? QString() : QStringLiteral("root");
+        p.groupMayOpen = groupMayOpen;
         QCOMPARE(SerialPorts::Describe(p), line);
+    }
+
+    void adviceFollowsTheModeBits_data()
+    {
+        QTest::addColumn<unsigned>("mode");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<bool>("addedAfterLogin");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<QString>("neverSays");
+        QTest::newRow("group may read and write") << 0660u << "root"
+                                                  << "dialout" << false << "sudo usermod -aG dialout $USER"
+                                                  << "udev";
+        QTest::newRow("owner only") << 0600u << "root"
+                                    << "root" << false << "closed to everyone but its owner root (mode 0600)"
+                                    << "usermod";
+        QTest::newRow("group may only read")
+            << 0640u << "root"
+            << "dialout" << false << "closed to everyone but its owner root (mode 0640)"
+            << "usermod";
+        QTest::newRow("group may only write") << 0620u << "root"
+                                              << "tty" << false << "udevadm"
+                                              << "usermod";
+        QTest::newRow("joined, not yet in this session") << 0660u << "root"
+                                                         << "dialout" << true << "log out and in again"
+                                                         << "usermod";
+        QTest::newRow("set-gid bits do not count") << 02660u << "root"
+                                                   << "uucp" << false << "(mode 0660)"
+                                                   << "udev";
+    }
+    void adviceFollowsTheModeBits()
+    {
+        QFETCH(unsigned, mode);
+        QFETCH(QString, owner);
+        QFETCH(QString, group);
+        QFETCH(bool, addedAfterLogin);
+        QFETCH(QString, says);
+        QFETCH(QString, neverSays);
+        SerialPorts::Refusal r;
+        r.path = QStringLiteral("/dev/ttyUSB0");
+        r.mode = mode;
+        r.owner = owner;
+        r.group = group;
+        r.memberNotYetActive = addedAfterLogin;
+        const QString advice = SerialPorts::Advice(r);
+        QVERIFY2(advice.startsWith(QStringLiteral("/dev/ttyUSB0 ")), qPrintable(advice));
+        QVERIFY2(advice.contains(says), qPrintable(advice));
+        QVERIFY2(!advice.contains(neverSays), qPrintable(advice));
     }
 
     void refusedOpenNamesTheGroupToJoin()
@@ -106,9 +162,15 @@ private slots:
         // This user may open it: nothing to say.
         QCOMPARE(SerialPorts::PermissionHint(path), QString());
         QCOMPARE(hintForOutsider(path),
-                 QStringLiteral("%1 belongs to the group %2, which you are not in: add yourself to the %2 "
-                                "group (sudo usermod -aG %2 $USER) and log in again")
+                 QStringLiteral("%1 belongs to the group %2 (mode 0660), which you are not in: add yourself "
+                                "to the %2 group (sudo usermod -aG %2 $USER) and log in again")
                      .arg(path, group));
+        // Closed to the group as well: the advice is about the mode, not about joining.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        const QString closed = hintForOutsider(path);
+        QVERIFY2(closed.contains(QStringLiteral("(mode 0600)")), qPrintable(closed));
+        QVERIFY2(closed.contains(QStringLiteral("closed to everyone but its owner")), qPrintable(closed));
+        QVERIFY2(!closed.contains(QStringLiteral("usermod")), qPrintable(closed));
         // A missing device is not a permission problem.
         QCOMPARE(SerialPorts::PermissionHint(dir.filePath(QStringLiteral("none"))), QString());
     }

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!v.Add(QStringLiteral("<readver,1,V9.9>"))); // the same slot again
         QVERIFY(!v.Add(QStringLiteral("<readver,2>")));      // two fields
         QVERIFY(v.Add(QStringLiteral("<readver,2,V2.0>")));
-        QCOMPARE(v.Text(), QStringLiteral("卡槽：1\t\t版本：V1.0\n卡槽：2\t\t版本：V2.0"));
+        QCOMPARE(v.Text(), QStringLiteral("Slot: 1\t\tVersion: V1.0\nSlot: 2\t\tVersion: V2.0"));
         for (int i = 0; i < 200; ++i)
             v.Add(QStringLiteral("<readver,s%1,V>").arg(i));
         QCOMPARE(v.Records().size(), ProcessorSetup::VersionList::kMaxSlots);
@@ -205,7 +205,7 @@ private slots:
         versions.Open();
         QTRY_COMPARE_WITH_TIMEOUT(versions.TextArea()->blockCount(), 4, 5000);
         QCOMPARE(versions.TextArea()->toPlainText().split(QLatin1Char('\n')).first(),
-                 QStringLiteral("卡槽：main\t\t版本：V2.3.1"));
+                 QStringLiteral("Slot: main\t\tVersion: V2.3.1"));
         // A repeated slot adds nothing; Refresh starts over.
         versions.TakeVersionReply(QStringLiteral("<readver,main,V0>"));
         QCOMPARE(versions.TextArea()->blockCount(), 4);
@@ -218,8 +218,8 @@ private slots:
         QCOMPARE(frame.VerticalSlider()->pageStep(), 5);
         frame.HorizontalSlider()->setValue(10);
         frame.VerticalSlider()->setValue(20);
-        QCOMPARE(frame.HorizontalLabel()->text(), QStringLiteral("水平调节 [10]"));
-        QCOMPARE(frame.VerticalLabel()->text(), QStringLiteral("垂直调节 [20]"));
+        QCOMPARE(frame.HorizontalLabel()->text(), QStringLiteral("Horizontal [10]"));
+        QCOMPARE(frame.VerticalLabel()->text(), QStringLiteral("Vertical [20]"));
         frame.show();
         const int seen = sim.texts().size();
         frame.ConfirmButton()->click();

@@ -48,33 +48,32 @@ private slots:
     void controls()
     {
         CWndCustomProto screen;
-        QCOMPARE(screen.findChild<QLabel *>("LabDlgTitle")->text(), QStringLiteral("自定义屏幕协议"));
+        QCOMPARE(screen.findChild<QLabel *>("LabDlgTitle")->text(), QStringLiteral("Custom screen protocol"));
         QCOMPARE(screen.findChildren<QLineEdit *>("EdtCustomProto").size(), 7);
         QStringList labels;
         for (QLabel *l : screen.findChildren<QLabel *>("LabCommDlg"))
             labels << l->text();
-        QCOMPARE(labels, (QStringList {"协议列表", "协议名称", "协议厂家", "屏幕拼接", "屏幕开机", "屏幕关机",
-                                       "保存预案", "执行预案"}));
+        QCOMPARE(labels, (QStringList {"Protocols", "Protocol name", "Manufacturer", "Join screens",
+                                       "Screens on", "Screens off", "Save plan", "Recall plan"}));
         QStringList buttons;
         for (QPushButton *b : screen.findChildren<QPushButton *>("LoginBtn"))
             buttons << b->text();
-        QCOMPARE(buttons, (QStringList {"导出", "另存为", "删除", "关闭", "确认"}));
+        QCOMPARE(buttons, (QStringList {"Export", "Save as", "Delete", "Close", "Confirm"}));
         QCOMPARE(screen.ProtoList()->objectName(), QStringLiteral("CBCustomProto"));
         QStringList items;
         for (int i = 0; i < screen.ProtoList()->count(); ++i)
             items << screen.ProtoList()->itemText(i);
-        QCOMPARE(items, (QStringList {"新增协议", "Alpha", "Beta"}));
+        QCOMPARE(items, (QStringList {"New protocol", "Alpha", "Beta"}));
         QVERIFY(screen.HelpLabel()->text().contains("sum-1~n"));
 
         CWndCustomMatrixProto matrix;
-        QCOMPARE(matrix.findChild<QLabel *>("LabDlgTitle")->text(), QStringLiteral("自定义矩阵协议"));
+        QCOMPARE(matrix.findChild<QLabel *>("LabDlgTitle")->text(), QStringLiteral("Custom matrix protocol"));
         QCOMPARE(matrix.findChildren<QLineEdit *>("EdtCustomProto").size(), 9);
-        QCOMPARE(
-            matrix.HelpLabel()->text(),
-            QStringLiteral(
-                "自定义矩阵协议通配符说明：--默认都是两字节填充 1通道则是01，如果需要一字节填充则使用[ID1]\n"
-                "[ID] [ID1]    矩阵编号\n[IN] [IN1]    矩阵输入口\n[OUT] [OUT1]  矩阵输出口\n[NO] [NO1]    "
-                "预案编号\n"));
+        QCOMPARE(matrix.HelpLabel()->text(),
+                 QStringLiteral(
+                     "Wildcards of a custom matrix protocol: two digits by default (channel 1 is 01); for "
+                     "one digit use [ID1]\n[ID] [ID1]    matrix number\n[IN] [IN1]    matrix input\n"
+                     "[OUT] [OUT1]  matrix output\n[NO] [NO1]    plan number\n"));
     }
 
     void selectingFillsAndNewEmpties()
@@ -245,15 +244,15 @@ private slots:
     {
         CWndCustomProto screen;
         QTest::keyClicks(screen.FieldEdit("mix_screen"), "AA,1out,2out,sum1;BB,rows");
-        QVERIFY2(screen.PreviewLabel()->text().contains("屏幕拼接: aa 01 04 af | bb 02"),
+        QVERIFY2(screen.PreviewLabel()->text().contains("Join screens: aa 01 04 af | bb 02"),
                  qPrintable(screen.PreviewLabel()->text()));
         QTest::keyClicks(screen.FieldEdit("factory"), "NEV");
         QTest::keyClicks(screen.FieldEdit("open_screen"), "D5,rows,cols");
-        QVERIFY(screen.PreviewLabel()->text().contains("屏幕开机: d5 02 02"));
+        QVERIFY(screen.PreviewLabel()->text().contains("Screens on: d5 02 02"));
 
         CWndCustomMatrixProto matrix;
         QTest::keyClicks(matrix.FieldEdit("change_over"), "[IN]V[OUT].");
-        QVERIFY2(matrix.PreviewLabel()->text().contains("矩阵切换: 01V02."),
+        QVERIFY2(matrix.PreviewLabel()->text().contains("Matrix switch: 01V02."),
                  qPrintable(matrix.PreviewLabel()->text()));
     }
 

@@ -1,3 +1,5 @@
+#include "base/AppLog.h"
+#include "base/Passwords.h"
 #include "config/LocalConfig.h"
 #include "base/Language.h"
 #include "shell/LoginRules.h"
@@ -6,6 +8,7 @@
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndLogin.h"
 #include "shell/ui/WndMain.h"
+#include "shell/ui/WndNewPassword.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,7 +140,7 @@ private slots:
         QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("密码不能为空！"));
         Language::Apply(QStringLiteral("en"));
         QTRY_COMPARE(child<QPushButton>("LoginBtn")->text(), QStringLiteral("Login"));
-        QCOMPARE(check()->text(), QStringLiteral("Rememb"));
+        QCOMPARE(check()->text(), QStringLiteral("Remember password"));
     }
 
     void qtsOwnTextsFollowTheLanguage()
@@ -196,6 +199,8 @@ private slots:
                                                                << "M-Video Wall Console";
         QTest::newRow("admin, processor") << "admin" << 1 << true << false << "TEMB"
                                           << "P-Video Wall Console";
+        QTest::newRow("operator, processor, no protocol") << "operator" << 1 << false << false << ""
+                                                          << "P-Video Wall Console";
         QTest::newRow("factory, control system") << "factory" << 0 << true << true << "TEMB"
                                                  << "M-Video Wall Console";
     }
@@ -222,9 +227,10 @@ private slots:
         QCOMPARE(main->HasSuperRights(), super);
         QCOMPARE(main->Mode(), mode);
         QCOMPARE(main->TitleText(), title);
-        // The hint about a missing screen protocol comes over the login window.
+        // The hint about a missing screen protocol comes over the login window, and only in the
+        // mode that uses screen protocols.
         CLucencyMsg *toast = CLucencyMsg::Instance();
-        if (protocol.isEmpty()) {
+        if (protocol.isEmpty() && mode == CMainFrame::ModeControlSystem) {
             QVERIFY(toast->isVisible());
             QVERIFY(toast->Text().startsWith(QStringLiteral("It has been detected")));
             const QPoint centre = m_login->mapToGlobal(m_login->rect().center());
@@ -232,6 +238,120 @@ private slots:
         } else {
             QVERIFY(!toast->isVisible());
         }
+    }
+
+    void loginsAreLoggedWithoutPasswords_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("line");
+        // Passwords that no other word of the line holds.
+        QTest::newRow("operator, processor")
+            << "Pw.oper7" << 1
+            << "info wall.ui: login: level 1 (operator); mode Video processor terminal; password typed";
+        QTest::newRow("admin, control system")
+            << "Adm_9x" << 0
+            << "info wall.ui: login: level 2 (administrator); mode Video control system; password typed";
+        QTest::newRow("wrong password")
+            << "Secret.42" << 0
+            << "warning wall.ui: login refused: wrong password; mode Video control system";
+    }
+    void loginsAreLoggedWithoutPasswords()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, mode);
+        QFETCH(QString, line);
+        CLocalConfig::Instance()->SetReferenceHash(1, Passwords::Hash(QStringLiteral("Pw.oper7")));
+        CLocalConfig::Instance()->SetReferenceHash(2, Passwords::Hash(QStringLiteral("Adm_9x")));
+        QTemporaryDir logs;
+        QVERIFY(AppLog::Install({logs.path(), QStringLiteral("console"), false}));
+        auto uninstall = qScopeGuard([] { AppLog::Uninstall(); });
+        combo()->setCurrentIndex(mode);
+        typePassword(password);
+        clickLogin();
+        const QString file = AppLog::CurrentFile();
+        uninstall.dismiss();
+        AppLog::Uninstall();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY2(text.contains(line), qPrintable(text));
+        QVERIFY2(!text.contains(password), qPrintable(text));
+    }
+
+    void defaultPasswordAsksForANewOne_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("changedBefore");
+        QTest::newRow("operator, default") << "operator" << 1 << false;
+        QTest::newRow("administrator, default") << "admin" << 2 << false;
+        QTest::newRow("operator, own password") << "Own.pass1" << 1 << true;
+    }
+    void defaultPasswordAsksForANewOne()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, level);
+        QFETCH(bool, changedBefore);
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        if (changedBefore) {
+            QString error;
+            QVERIFY(LoginRules::SetPassword(cfg, level, password, &error));
+        }
+        typePassword(password);
+        clickLogin();
+        QVERIFY(!m_login->isVisible());
+        CWndNewPassword *dlg = m_login->NewPasswordDialog();
+        QCOMPARE(dlg != nullptr && dlg->isVisible(), !changedBefore);
+        if (changedBefore)
+            return;
+        QCOMPARE(dlg->Level(), level);
+        QVERIFY2(dlg->InfoLabel()->text().contains(QStringLiteral("wallctl passwd ")),
+                 qPrintable(dlg->InfoLabel()->text()));
+
+        // Refused: a mismatch, then the default itself; nothing is stored.
+        const QString before = cfg->GetReferenceHash(level);
+        dlg->NewEdit()->setText(QStringLiteral("Site.pw7"));
+        dlg->RepeatEdit()->setText(QStringLiteral("Site.pw8"));
+        dlg->ConfirmButton()->click();
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(reloadConfig()->GetReferenceHash(level), before);
+        dlg->NewEdit()->setText(password);
+        dlg->RepeatEdit()->setText(password);
+        dlg->ConfirmButton()->click();
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(reloadConfig()->GetReferenceHash(level), before);
+
+        // Accepted: the new password logs in at that level, the default no longer does, and the
+        // next login does not ask again.
+        dlg->NewEdit()->setText(QStringLiteral("Site.pw7"));
+        dlg->RepeatEdit()->setText(QStringLiteral("Site.pw7"));
+        dlg->ConfirmButton()->click();
+        QVERIFY(!dlg->isVisible());
+        CLocalConfig *stored = reloadConfig();
+        QCOMPARE(LoginRules::LevelOf(QStringLiteral("Site.pw7"), *stored), level);
+        QVERIFY(LoginRules::LevelOf(password, *stored) != level);
+        newLogin();
+        typePassword(QStringLiteral("Site.pw7"));
+        clickLogin();
+        QVERIFY(!m_login->isVisible());
+        QVERIFY(m_login->NewPasswordDialog() == nullptr || !m_login->NewPasswordDialog()->isVisible());
+    }
+
+    void aPostponedChangeIsAskedAgain()
+    {
+        typePassword(QStringLiteral("operator"));
+        clickLogin();
+        CWndNewPassword *dlg = m_login->NewPasswordDialog();
+        QVERIFY(dlg && dlg->isVisible());
+        dlg->CloseButton()->click();
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(Passwords::IsDefaultReference(1, reloadConfig()->GetReferenceHash(1)));
+        newLogin();
+        typePassword(QStringLiteral("operator"));
+        clickLogin();
+        QVERIFY(m_login->NewPasswordDialog() && m_login->NewPasswordDialog()->isVisible());
+        m_login->NewPasswordDialog()->hide();
     }
 
     void rememberedLoginGoesThroughTheToken()

@@ -136,9 +136,9 @@ private slots:
         QTest::newRow("serial ok") << QStringLiteral("串口状态: [/dev/ttyUSB0]已连接")
                                    << QStringLiteral("Serial Status: [/dev/ttyUSB0]connected");
         QTest::newRow("serial fail") << QStringLiteral("串口状态: [COM3]打开失败")
-                                     << QStringLiteral("Serial Status: [COM3]connection fail");
+                                     << QStringLiteral("Serial Status: [COM3]open failed");
         QTest::newRow("tcp down") << QStringLiteral("网络状态: [TCP]未连接")
-                                  << QStringLiteral("Network Status: [TCP]ununited");
+                                  << QStringLiteral("Network Status: [TCP]not connected");
         QTest::newRow("ready") << QStringLiteral("状态: 准备就绪") << QStringLiteral("Status: ready to go");
     }
     void statusLine()
@@ -204,7 +204,7 @@ private slots:
         Language::Apply(QStringLiteral("en"));
         QCOMPARE(NotSupportedMessage(C::ScreenText, QStringLiteral("VOQ")),
                  QStringLiteral("Captioning of this manufacturer screen is not currently supported"));
-        QCOMPARE(HelpEntryText(HelpEntry::Language), QStringLiteral("Chinese|Englsih"));
+        QCOMPARE(HelpEntryText(HelpEntry::Language), QStringLiteral("Chinese|English"));
         QVERIFY(Language::Apply(QStringLiteral("zh_CN")) > 0);
         QCOMPARE(NotSupportedMessage(C::ScreenText, QStringLiteral("VOQ")),
                  QStringLiteral("当前不支持对此厂家屏进行字幕设置\n\n当前协议：VOQ"));

@@ -5,10 +5,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -58,10 +61,15 @@ private slots:
         QVERIFY2(err.contains("wallconsole: crashed (SIGSEGV); crash report written to " + path.toUtf8()),
                  err.constData());
         const QByteArray report = readFile(path);
-        QVERIFY2(report.startsWith("Crash report\nversion: " WALL_VERSION
-                                   "\nsignal: 11 (SIGSEGV)\naddress: 0x0\n"
-                                   "backtrace:\n"),
+        QVERIFY2(report.startsWith("Crash report\nversion: " WALL_VERSION "\nprogram: wallconsole\n"),
                  report.constData());
+        // The build id lets scripts/symbolize.sh find the program with symbols of this build.
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("\nbuild id: [0-9a-f]{16,64}\nload address: 0x[0-9a-f]+\n"))
+                .match(QString::fromLatin1(report))
+                .hasMatch(),
+            report.constData());
+        QVERIFY2(report.contains("\nsignal: 11 (SIGSEGV)\naddress: 0x0\nbacktrace:\n"), report.constData());
         // The start went into the log before the crash.
         const QStringList logs = QDir(data.path() + QStringLiteral("/Log"))
                                      .entryList({QStringLiteral("console-*.log")}, QDir::Files);
@@ -69,6 +77,67 @@ private slots:
         const QByteArray log = readFile(data.path() + QStringLiteral("/Log/") + logs[0]);
         QVERIFY2(log.contains(" info wall.app: wallconsole " WALL_VERSION " started; data folder "),
                  log.constData());
+
+        // The next start says so, once, naming the report; the one after is silent.
+        for (int start = 0; start < 2; ++start) {
+            QProcess again;
+            again.start(TestUtil::Program(QStringLiteral("wallconsole")),
+                        {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--screenshot"),
+                         data.path() + QStringLiteral("/shot%1.png").arg(start),
+                         QStringLiteral("--screenshot-delay"), QStringLiteral("50")});
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo::exists(data.path() + QStringLiteral("/shot%1.png").arg(start)), 20000);
+            again.kill();
+            again.waitForFinished();
+            const QByteArray againErr = again.readAllStandardError();
+            const QByteArray notice = "wallconsole: the last run crashed; its report is " + path.toUtf8();
+            QVERIFY2(againErr.contains(notice) == (start == 0), againErr.constData());
+        }
+        const QByteArray log2 = readFile(data.path() + QStringLiteral("/Log/") + logs[0]);
+        QCOMPARE(log2.count("warning wall.app: the last run crashed; report " + path.toUtf8()), 1);
+    }
+
+    // A signal sent from outside is no fault of the program: the report names the sender and
+    // claims no faulting address.
+    void killedFromOutside()
+    {
+        QTemporaryDir data;
+        QProcess console;
+        console.start(TestUtil::Program(QStringLiteral("wallconsole")),
+                      {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--screenshot"),
+                       data.path() + QStringLiteral("/up.png"), QStringLiteral("--screenshot-delay"),
+                       QStringLiteral("50")});
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(data.path() + QStringLiteral("/up.png")), 20000);
+        QCOMPARE(::kill(pid_t(console.processId()), SIGSEGV), 0);
+        QVERIFY(console.waitForFinished(20000));
+        QCOMPARE(console.exitStatus(), QProcess::CrashExit);
+        const QStringList dumps = QDir(data.path() + QStringLiteral("/Dump")).entryList(QDir::Files);
+        QCOMPARE(dumps.size(), 1);
+        const QByteArray report = readFile(data.path() + QStringLiteral("/Dump/") + dumps[0]);
+        QVERIFY2(
+            report.contains(QStringLiteral("\nsignal: 11 (SIGSEGV)\nsent by: process %1 of user %2 (kill)")
+                                .arg(QCoreApplication::applicationPid())
+                                .arg(getuid())
+                                .toUtf8()),
+            report.constData());
+        QVERIFY2(!report.contains("address: 0x0"), report.constData());
+    }
+
+    void symbolizeNamesTheCrashingFunction()
+    {
+        QTemporaryDir data;
+        QProcess console;
+        console.start(TestUtil::Program(QStringLiteral("wallconsole")),
+                      {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--crash-for-test")});
+        QVERIFY(console.waitForFinished(20000));
+        const QStringList dumps = QDir(data.path() + QStringLiteral("/Dump")).entryList(QDir::Files);
+        QCOMPARE(dumps.size(), 1);
+        const TestUtil::RunResult r = TestUtil::Run(
+            QStringLiteral(WALL_SOURCE_DIR "/scripts/symbolize.sh"),
+            {data.path() + QStringLiteral("/Dump/") + dumps[0], QStringLiteral(WALL_BIN_DIR)}, 60000);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.out.contains("CrashHandler::CrashForTest() at "), r.out.constData());
+        QVERIFY2(r.out.contains("ConsoleApp::Run("), r.out.constData());
     }
 
     // --help and --version come before the GUI application, so they work without a display.
@@ -160,6 +229,27 @@ private slots:
             QVERIFY(!QFileInfo::exists(data.path() + QStringLiteral("/LocalConfig.ini")));
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/LocalConfig.ini")));
         QVERIFY(!QFileInfo::exists(elsewhere.path() + QStringLiteral("/styleSheet")));
+
+        // One start, each line once: time with its offset, level, category, text; no debug.
+        const QStringList logs = QDir(data.path() + QStringLiteral("/Log"))
+                                     .entryList({QStringLiteral("console-*.log")}, QDir::Files);
+        QCOMPARE(logs.size(), 1);
+        const QStringList lines = QString::fromUtf8(readFile(data.path() + QStringLiteral("/Log/") + logs[0]))
+                                      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        const QRegularExpression shape(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d "
+                           "(info|warning|critical) [\\w.]+: "));
+        QSet<QString> seen;
+        for (const QString &line : lines) {
+            QVERIFY2(shape.match(line).hasMatch(), qPrintable(line));
+            const QString text = line.mid(30);
+            // Counts of back-to-back repeats are about different lines each.
+            if (text.startsWith(QStringLiteral("info wall.app: (the message above came")))
+                continue;
+            QVERIFY2(!seen.contains(text), qPrintable(line));
+            seen.insert(text);
+        }
     }
 
     void badOptionsAreRefused_data()

@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(cfg()->GetLanguage(), 1);
         QCOMPARE(m_main->ToolbarButton(MainWindowRules::Control::Connect)->text(),
                  QStringLiteral("\n\nConnect\nDevice"));
-        QVERIFY(m_main->StatusLine()->text().contains(QStringLiteral("ununited")));
+        QVERIFY(m_main->StatusLine()->text().contains(QStringLiteral("not connected")));
     }
 };
 

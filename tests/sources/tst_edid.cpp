@@ -265,9 +265,10 @@ private slots:
 
         CLucencyMsg::Instance()->OnShowTimeOut();
         edid.SlotReplaceEDID(QStringLiteral("1"), QStringLiteral("full.bin"));
-        QTRY_COMPARE_WITH_TIMEOUT(CLucencyMsg::Instance()->Text(), QStringLiteral("EDID配置成功"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CLucencyMsg::Instance()->Text(), QStringLiteral("EDID configured"), 5000);
         edid.SlotRestoreAllEDID();
-        QTRY_COMPARE_WITH_TIMEOUT(CLucencyMsg::Instance()->Text(), QStringLiteral("EDID恢复出厂成功"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(CLucencyMsg::Instance()->Text(),
+                                  QStringLiteral("EDID reset to the factory data"), 5000);
 
         // A text file with other text than hex digits: a toast, nothing sent.
         const int before = sim.texts().size();
@@ -297,9 +298,9 @@ private slots:
 
         // The matrix's EDID messages show their toasts too.
         const QPair<QString, QString> more[] = {
-            {QStringLiteral("edid ok"), QStringLiteral("EDID传输成功")},
-            {QStringLiteral("enable edid"), QStringLiteral("EDID已启用")},
-            {QStringLiteral("disable edid"), QStringLiteral("EDID已停用")}};
+            {QStringLiteral("edid ok"), QStringLiteral("EDID transferred")},
+            {QStringLiteral("enable edid"), QStringLiteral("EDID enabled")},
+            {QStringLiteral("disable edid"), QStringLiteral("EDID disabled")}};
         for (const auto &m : more) {
             main.SlotRecvResponse(m.first);
             QCOMPARE(CLucencyMsg::Instance()->Text(), m.second);

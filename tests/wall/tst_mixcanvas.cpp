@@ -126,7 +126,7 @@ private slots:
         QCOMPARE(w->Record().cid, QStringLiteral("A"));
         QVERIFY(w->Record().selected);
         QCOMPARE(CMixItem::InfoText(w->Record()),
-                 QStringLiteral("备注：Lobby\n编号：1\n坐标：3840,1080\n窗口：1920*1080\n"));
+                 QStringLiteral("Remark: Lobby\nNo.: 1\nPosition: 3840,1080\nSize: 1920*1080\n"));
     }
 
     void dropsNeedTheLinkAndOurData()
@@ -167,7 +167,8 @@ private slots:
         sent();
         QVERIFY(drop(QStringLiteral("ID_SIGNAL_4"), QPoint(5, 5)));
         QVERIFY(sent().isEmpty());
-        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("窗口数量已超过最大限制"));
+        QCOMPARE(CLucencyMsg::Instance()->Text(),
+                 QStringLiteral("The number of windows has reached its limit"));
         emit item(2)->SigClose(item(2)->WndId());
         QVERIFY(drop(QStringLiteral("ID_SIGNAL_4"), QPoint(105, 5)));
         QCOMPARE(sent(), (QStringList {"<shut,2>", "<new,2,4,131,1920,0,1920,1080>"}));
@@ -218,7 +219,7 @@ private slots:
         dragBy(item(3), QPoint(100, 80), QPoint(190, -280));
         QVERIFY(sent().isEmpty());
         QCOMPARE(item(3)->geometry(), QRect(0, 300, 200, 150));
-        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("图层已满"));
+        QCOMPARE(CLucencyMsg::Instance()->Text(), QStringLiteral("All layers are in use"));
     }
 
     void resizeEndIsSentAsAMove()

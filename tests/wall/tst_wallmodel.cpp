@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(m.LowestFreeNumber(), 0);
         const Wall::Result r = m.Drop(QPoint(5, 5), src());
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("窗口数量已超过最大限制"));
+        QCOMPARE(r.toast, QStringLiteral("The number of windows has reached its limit"));
         QCOMPARE(m.Windows().size(), 64);
     }
 
@@ -217,7 +217,7 @@ private slots:
             << QString();
         QTest::newRow("no exact window")
             << QList<QRect> {QRect(1000, 1000, 3000, 1000), QRect(1920, 1080, 1919, 1080)} << QStringList()
-            << QStringLiteral("图层已满");
+            << QStringLiteral("All layers are in use");
     }
     void dropOnFullScreen()
     {
@@ -317,7 +317,7 @@ private slots:
         m.Drop(cellCentre(2, 0), src()); // window 3, above both
         const Wall::Result r = m.Move(3, QRect(190, 20, 200, 150));
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(r.toast, QStringLiteral("All layers are in use"));
         QCOMPARE(m.Find(3)->geometry, QRect(0, 300, 200, 150));
         QCOMPARE(m.Find(3)->wallRect, QRect(0, 2160, 1920, 1080));
         // The lower windows are not counted against a window below them.
@@ -384,7 +384,7 @@ private slots:
         m.Drop(cellCentre(0, 0), src());
         const Wall::Result r = m.Full(3);
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(r.toast, QStringLiteral("All layers are in use"));
         QCOMPARE(m.Find(3)->geometry, QRect(0, 0, 200, 150));
         QVERIFY(!m.Find(3)->restoreVisible);
     }
@@ -405,7 +405,7 @@ private slots:
         m.Raise(1);
         const Wall::Result r = m.Resize(1, QRect(0, 0, 500, 150));
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(r.toast, QStringLiteral("All layers are in use"));
         QCOMPARE(m.Find(1)->geometry, QRect(0, 0, 250, 150));
     }
 
@@ -473,7 +473,7 @@ private slots:
         else
             r = m.Full(1);
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(r.toast, QStringLiteral("All layers are in use"));
         QCOMPARE(m.Find(1)->wallRect, QRect(1920, 1080, 1920, 1080));
     }
 
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(m.AddSynced(1, src(), QRect(96, 72, 960, 540)));
         Wall::Result r = m.Tile(1);
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(r.toast, QStringLiteral("All layers are in use"));
 
         WallModel n = wall();
         n.Drop(cellCentre(0, 0), src());
@@ -497,7 +497,7 @@ private slots:
         QVERIFY(n.AddSynced(3, src(), s1));
         r = n.Restore(1);
         QVERIFY(r.commands.isEmpty());
-        QCOMPARE(r.toast, QStringLiteral("图层已满"));
+        QCOMPARE(r.toast, QStringLiteral("All layers are in use"));
     }
 
     void syncIgnoredBeforeTheFirstWallResolution()

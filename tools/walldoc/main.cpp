@@ -7,6 +7,7 @@
 //   walldoc man PROGRAM SECTION OUT.1 [SUMMARY]   (runs PROGRAM --help)
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,28 +139,144 @@ QString roffEscape(QString line)
     return line;
 }
 
+// What --help cannot say: per program, the exit codes, the environment, the files and examples.
+struct ManExtras
+{
+    QString description; // paragraphs after the line of --help
+    QString exitStatus;
+    QString environment;
+    QString files;
+    QString examples;
+};
+
+ManExtras extrasFor(const QString &name)
+{
+    const QString commonEnv = QStringLiteral(
+        ".TP\n.B QT_LOGGING_RULES\nSwitches log categories on or off, e.g. "
+        "\\fBwall.link.debug=true\\fR; debug lines are off otherwise.\n"
+        ".TP\n.B XDG_CONFIG_HOME\\fR, \\fBXDG_DATA_HOME\nWhere the per-user settings and data folder "
+        "live (default ~/.config/wallconsole and ~/.local/share/wallconsole).\n");
+    const QString commonFiles = QStringLiteral(
+        ".TP\n.I ~/.config/wallconsole/LocalConfig.ini\nSettings of a per-user install.\n"
+        ".TP\n.I ~/.local/share/wallconsole/\nSkin, protocols, plans, EDID files, logs (Log/) and crash "
+        "reports (Dump/).\n"
+        ".TP\n.I /usr/share/wallconsole/\nThe defaults a new data folder starts from, the translations and "
+        "the manuals.\n");
+    ManExtras e;
+    if (name == QLatin1String("wallctl")) {
+        e.description = QStringLiteral(
+            ".PP\n"
+            "wallctl works on the console's data folder with the console's own core: settings, "
+            "passwords, protocols, plans, EDID files, and the links to a video processor, LCD screens and "
+            "a matrix switcher over a serial port or TCP. Commands that print data print one record a "
+            "line; errors go to standard error.\n");
+        e.exitStatus = QStringLiteral(".TP\n.B 0\nSuccess.\n.TP\n.B 1\nThe command failed (a device did not "
+                                      "answer, a file could not be written, a value was refused).\n"
+                                      ".TP\n.B 2\nBad usage: unknown command or option, missing argument.\n");
+        e.environment = QStringLiteral(".TP\n.B LANG\\fR, \\fBLC_ALL\\fR, \\fBLC_MESSAGES\nA Chinese locale "
+                                       "gives the console's Chinese texts where a command prints them.\n") +
+                        commonEnv;
+        e.files = commonFiles;
+        e.examples = QStringLiteral(
+            ".nf\nwallctl config get Net/IP\nwallctl config set Net/Port 23\n"
+            "echo 'Site.pw7' | wallctl passwd operator\nwallctl probe \\-\\-tcp 192.168.1.20:23\n"
+            "wallctl plan list\nwallctl \\-\\-data\\-dir /srv/wall protocol list\n.fi\n");
+    } else if (name == QLatin1String("wallconsole")) {
+        e.description = QStringLiteral(
+            ".PP\n"
+            "An operator logs in, picks the device mode (video processor terminal or video control "
+            "system), connects over a serial port or TCP and works on a picture of the wall: windows, "
+            "sources, plans, screen power and settings. Every text exists in English and Chinese.\n");
+        e.exitStatus =
+            QStringLiteral(".TP\n.B 0\nThe operator quit.\n.TP\n.B 1\nThe data folder could not be "
+                           "used.\n.TP\n.B 2\nBad usage.\n.PP\nAfter a crash the process ends by "
+                           "the signal itself and a report is left in Dump/.\n");
+        e.environment = QStringLiteral(".TP\n.B DISPLAY\\fR, \\fBWAYLAND_DISPLAY\nThe display to open; "
+                                       "\\fBQT_QPA_PLATFORM=offscreen\\fR runs without one.\n") +
+                        commonEnv;
+        e.files = commonFiles;
+        e.examples = QStringLiteral(".nf\nwallconsole\nwallconsole \\-\\-data\\-dir /tmp/wall\n"
+                                    "wallconsole \\-\\-screenshot login.png\n.fi\n");
+    } else {
+        e.description = QStringLiteral(
+            ".PP\n"
+            "The far end for trying the console and wallctl without hardware; tests use it the same "
+            "way.\n");
+        e.exitStatus = QStringLiteral(".TP\n.B 0\nStopped normally.\n.TP\n.B 1\nAn endpoint could not be "
+                                      "opened.\n.TP\n.B 2\nBad usage.\n");
+        e.environment = QStringLiteral(".TP\n.B QT_QPA_PLATFORM\n\\fBoffscreen\\fR runs \\-\\-view without a "
+                                       "display.\n") +
+                        commonEnv;
+        e.files =
+            QStringLiteral(".TP\n.I FILE\\fR given to \\fB\\-\\-config\nThe simulated devices (INI).\n"
+                           ".TP\n.I FILE\\fR given to \\fB\\-\\-record\nOne JSON line per command or packet "
+                           "received.\n");
+        e.examples = QStringLiteral(".nf\nwallsim \\-\\-tcp 127.0.0.1:2323\nwallsim \\-\\-serial \\-\\-view\n"
+                                    "wallsim \\-\\-tcp 0 \\-\\-record /tmp/wall.jsonl\n.fi\n");
+    }
+    return e;
+}
+
 int makeMan(const QString &program, const QString &section, const QString &output, const QString &summary)
 {
     QProcess p;
     p.start(program, {QStringLiteral("--help")});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return fail(QStringLiteral("%1 --help did not run").arg(program));
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
     const QString name = QFileInfo(program).fileName();
+    QString help = QString::fromUtf8(p.readAllStandardOutput());
+    // The page is installed: the path the builder ran the program from has no place in it.
+    for (const QString &path : {QFileInfo(program).absoluteFilePath(), program})
+        help.replace(path, name);
+    QStringList lines = help.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
 
+    // --help starts "Usage: NAME ..." and a line saying what the program is; the rest are the
+    // options (or, for wallctl, the commands with their options).
+    QString synopsis = lines.value(0);
+    synopsis.remove(QRegularExpression(QStringLiteral("^[Uu]sage:\\s*")));
+    synopsis.remove(
+        QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(name) + QStringLiteral("\\s*")));
+    int body = 1;
+    QStringList description;
+    while (body < lines.size() && !lines[body].trimmed().isEmpty() &&
+           lines[body] != QLatin1String("Options:"))
+        description << lines[body++];
+    while (body < lines.size() &&
+           (lines[body].trimmed().isEmpty() || lines[body] == QLatin1String("Options:")))
+        ++body;
+    const bool commands = name == QLatin1String("wallctl");
+
+    QString date = QDate::currentDate().toString(Qt::ISODate);
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok)
+        date = QDateTime::fromSecsSinceEpoch(epoch, Qt::UTC).date().toString(Qt::ISODate);
     QString out;
-    out += QStringLiteral(".TH %1 %2 \"%3\" \"%1 %4\" \"Video wall console\"\n")
-               .arg(name.toUpper(), section, QDate::currentDate().toString(Qt::ISODate),
-                    QStringLiteral(WALL_VERSION));
+    out += QStringLiteral(".TH %1 %2 \"%3\" \"%4 %5\" \"Video wall console\"\n")
+               .arg(name.toUpper(), section, date, name, QStringLiteral(WALL_VERSION));
     out += QStringLiteral(".SH NAME\n%1 \\- %2\n").arg(name, roffEscape(summary));
-    out += QStringLiteral(".SH DESCRIPTION\n.nf\n");
-    for (const QString &line : lines)
+    out += QStringLiteral(".SH SYNOPSIS\n.B %1\n%2\n").arg(name, roffEscape(synopsis));
+    out += QStringLiteral(".SH DESCRIPTION\n");
+    for (const QString &line : description)
         out += roffEscape(line) + QLatin1Char('\n');
-    out +=
-        QStringLiteral(".fi\n.SH FILES\n.TP\n~/.config/wallconsole/LocalConfig.ini\nsettings of a per-user "
-                       "install\n.TP\n~/.local/share/wallconsole\nskin, protocols, plans, logs "
-                       "(Log/) and crash reports (Dump/)\n.TP\n/usr/share/wallconsole\nthe defaults a new "
-                       "data folder starts from\n");
+    const ManExtras extras = extrasFor(name);
+    out += extras.description;
+    out += commands ? QStringLiteral(".SH COMMANDS\n.nf\n") : QStringLiteral(".SH OPTIONS\n.nf\n");
+    for (int i = body; i < lines.size(); ++i)
+        out += roffEscape(lines[i]) + QLatin1Char('\n');
+    out += QStringLiteral(".fi\n");
+    out += QStringLiteral(".SH EXIT STATUS\n") + extras.exitStatus;
+    out += QStringLiteral(".SH ENVIRONMENT\n") + extras.environment;
+    out += QStringLiteral(".SH FILES\n") + extras.files;
+    out += QStringLiteral(".SH EXAMPLES\n") + extras.examples;
+    out += QStringLiteral(".SH SEE ALSO\n");
+    QStringList others;
+    for (const char *other : {"wallconsole", "wallctl", "wallsim"})
+        if (name != QLatin1String(other))
+            others << QStringLiteral(".BR %1 (1)").arg(QLatin1String(other));
+    out += others.join(QStringLiteral(",\n")) + QLatin1Char('\n');
     QFile f(output);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(QStringLiteral("cannot write %1: %2").arg(output, f.errorString()));

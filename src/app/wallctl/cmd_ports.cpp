@@ -12,10 +12,10 @@ int runPorts(const QStringList &args)
     const QList<SerialPorts::Port> ports = SerialPorts::List();
     for (const SerialPorts::Port &p : ports) {
         // Tab-separated for scripts: name, path, description, stable by-id path, access.
-        Out(QStringList {p.name, p.path, p.description, p.byId,
-                         p.openable ? QStringLiteral("ok")
-                                    : QStringLiteral("no access (group %1)").arg(p.group)}
-                .join(QLatin1Char('\t')));
+        const QString access = p.openable       ? QStringLiteral("ok")
+                               : p.groupMayOpen ? QStringLiteral("no access (group %1)").arg(p.group)
+                                                : QStringLiteral("no access (owner %1 only)").arg(p.owner);
+        Out(QStringList {p.name, p.path, p.description, p.byId, access}.join(QLatin1Char('\t')));
     }
     for (const SerialPorts::Port &p : ports)
         if (!p.openable)

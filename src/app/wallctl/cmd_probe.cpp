@@ -83,7 +83,7 @@ int runProbe(const QStringList &argsIn)
     // The console's toast exists in Chinese only; the command line follows the user's locale.
     if (timedOut)
         return Fail(kName, ChineseLocale()
-                               ? CProcessorLinkUp::TimeoutText()
+                               ? QStringLiteral("处理器连接超时，请检查配置")
                                : QStringLiteral("the processor did not answer within 2 s; check the "
                                                 "settings (baud rate, address, cable)"));
     if (!confirmed)

@@ -21,7 +21,7 @@ CWndAutoTest::CWndAutoTest(CCommunProc *link, const QString &scriptPath, QWidget
 {
     m_hint->setObjectName(QStringLiteral("LabAutoTestText"));
     m_editor->setObjectName(QStringLiteral("EdtCardVersion"));
-    m_editor->setAccessibleName(QStringLiteral("自动测试"));
+    m_editor->setAccessibleName(tr("Command test"));
     for (QPushButton *b : {m_btnOnce, m_btnCyclic, m_btnStop, m_btnSave})
         b->setObjectName(QStringLiteral("LoginBtn"));
     auto *buttons = new QHBoxLayout;
@@ -62,14 +62,14 @@ CWndAutoTest::~CWndAutoTest()
 void CWndAutoTest::RetranslateUi()
 {
     CCommonDialog::RetranslateUi();
-    // The command test exists in Chinese only.
-    TitleLabel()->setText(QStringLiteral("自动测试"));
-    m_hint->setText(QStringLiteral("命令格式为16进制HEX，注释使用[]\n命令间等待时间wait:毫秒"));
-    m_btnOnce->setText(QStringLiteral("执行"));
-    m_btnCyclic->setText(QStringLiteral("循环执行"));
-    m_btnStop->setText(QStringLiteral("停止"));
-    m_btnSave->setText(QStringLiteral("命令保存"));
-    CloseButton()->setText(QStringLiteral("关闭"));
+    TitleLabel()->setText(tr("Command test"));
+    m_hint->setText(
+        tr("Commands in hexadecimal; comments in [ ]\nPause between commands: wait:milliseconds"));
+    m_btnOnce->setText(tr("Run once"));
+    m_btnCyclic->setText(tr("Run in a cycle"));
+    m_btnStop->setText(tr("Stop"));
+    m_btnSave->setText(tr("Save commands"));
+    CloseButton()->setText(tr("Close"));
 }
 
 void CWndAutoTest::toast(const QString &text, int seconds)

@@ -117,13 +117,12 @@ CWndIot::CWndIot(QWidget *parent)
         QStringList names;
     } columns[] = {
         {CItemIot::PowerSwitch,
-         {QStringLiteral("会议室一总开关"), QStringLiteral("会议室二总开关"),
-          QStringLiteral("会议室三总开关")}},
-        {CItemIot::ScreenPower,
-         {QStringLiteral("大屏总电源"), QStringLiteral("左屏总电源"), QStringLiteral("右屏总电源")}},
+         {tr("Meeting room 1 main switch"), tr("Meeting room 2 main switch"),
+          tr("Meeting room 3 main switch")}},
+        {CItemIot::ScreenPower, {tr("Main wall power"), tr("Left wall power"), tr("Right wall power")}},
         {CItemIot::Media,
-         {QStringLiteral("智能控制视频"), QStringLiteral("产品宣传册"), QStringLiteral("智能家居控制说明"),
-          QStringLiteral("厂家智能家居推广")}},
+         {tr("Smart control video"), tr("Product brochure"), tr("Smart home control guide"),
+          tr("Smart home by the maker")}},
     };
     auto *body = new QHBoxLayout;
     // The top margin clears the coloured band of the background picture.

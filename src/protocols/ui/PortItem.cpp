@@ -6,21 +6,21 @@
 #include <QPushButton>
 
 CPortItem::CPortItem(QWidget *parent)
-    : QWidget(parent), m_label(new QLabel(QStringLiteral("端口映射:"), this)), m_edtKey(new QLineEdit(this)),
+    : QWidget(parent), m_label(new QLabel(tr("Port mapping:"), this)), m_edtKey(new QLineEdit(this)),
       m_edtValue(new QLineEdit(this)), m_btnDel(new QPushButton(this))
 {
     m_edtKey->setObjectName(QStringLiteral("EdtCommon"));
     m_edtValue->setObjectName(QStringLiteral("EdtCommon"));
-    m_edtKey->setPlaceholderText(QStringLiteral("矩阵输出端口"));
-    m_edtValue->setPlaceholderText(QStringLiteral("映射到的端口"));
-    m_edtKey->setAccessibleName(QStringLiteral("矩阵输出端口"));
-    m_edtValue->setAccessibleName(QStringLiteral("映射到的端口"));
+    m_edtKey->setPlaceholderText(tr("Matrix output port"));
+    m_edtValue->setPlaceholderText(tr("Mapped to port"));
+    m_edtKey->setAccessibleName(tr("Matrix output port"));
+    m_edtValue->setAccessibleName(tr("Mapped to port"));
     // Port numbers are short; the bound keeps a pasted novel out of the settings file.
     m_edtKey->setMaxLength(9);
     m_edtValue->setMaxLength(9);
     m_label->setBuddy(m_edtKey);
     m_btnDel->setObjectName(QStringLiteral("BtnComDel"));
-    m_btnDel->setAccessibleName(QStringLiteral("删除"));
+    m_btnDel->setAccessibleName(tr("Delete"));
     m_btnDel->setFixedSize(24, 24);
     setFixedHeight(kRowHeight);
 

@@ -31,7 +31,7 @@ QLabel *rowLabel(const QString &text, QWidget *parent)
 
 QString CProtocolEditor::NewEntryText()
 {
-    return QStringLiteral("新增协议");
+    return tr("New protocol");
 }
 
 CProtocolEditor::CProtocolEditor(ProtocolKind kind, const QString &title, const QList<FieldSpec> &fields,
@@ -54,11 +54,11 @@ CProtocolEditor::CProtocolEditor(ProtocolKind kind, const QString &title, const 
     m_labPreview->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto *grid = new QGridLayout;
-    QLabel *listLabel = rowLabel(QStringLiteral("协议列表"), this);
+    QLabel *listLabel = rowLabel(tr("Protocols"), this);
     listLabel->setBuddy(m_cbProto);
     grid->addWidget(listLabel, 0, 0);
     grid->addWidget(m_cbProto, 0, 1);
-    QLabel *nameLabel = rowLabel(QStringLiteral("协议名称"), this);
+    QLabel *nameLabel = rowLabel(tr("Protocol name"), this);
     nameLabel->setBuddy(m_edtName);
     grid->addWidget(nameLabel, 1, 0);
     grid->addWidget(m_edtName, 1, 1);
@@ -75,8 +75,7 @@ CProtocolEditor::CProtocolEditor(ProtocolKind kind, const QString &title, const 
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const QStringList texts {QStringLiteral("导出"), QStringLiteral("另存为"), QStringLiteral("删除"),
-                             QStringLiteral("关闭"), QStringLiteral("确认")};
+    const QStringList texts {tr("Export"), tr("Save as"), tr("Delete"), tr("Close"), tr("Confirm")};
     for (const QString &t : texts) {
         auto *b = new QPushButton(t, this);
         b->setObjectName(QStringLiteral("LoginBtn"));
@@ -208,7 +207,7 @@ void CProtocolEditor::SlotExportClk()
     }
     // There is no drive "c:" here; the dialog starts in the home folder.
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("请选择导出路径"), QDir::homePath());
+        QFileDialog::getExistingDirectory(this, tr("Choose the export folder"), QDir::homePath());
     if (folder.isEmpty())
         return;
     ExportTo(folder);

@@ -28,8 +28,9 @@ bool ImportWithToast(ProtocolKind kind, const QString &path, QWidget *parent)
 
 QString AskFile(QWidget *parent, const QString &startFolder)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择协议文件"), startFolder,
-                                        QStringLiteral("Import files (*.data)"));
+    return QFileDialog::getOpenFileName(
+        parent, QCoreApplication::translate("ProtocolImport", "Choose a protocol file"), startFolder,
+        QStringLiteral("Import files (*.data)"));
 }
 
 } // namespace ProtocolImport

@@ -1,20 +1,28 @@
 #include "protocols/ui/WndCustomMatrixProto.h"
 
+#include <QCoreApplication>
+
 CWndCustomMatrixProto::CWndCustomMatrixProto(QWidget *parent)
     : CProtocolEditor(
-          ProtocolKind::Matrix, QStringLiteral("自定义矩阵协议"),
-          {{QStringLiteral("factory"), QStringLiteral("协议厂家")},
-           {QStringLiteral("all_config"), QStringLiteral("一键全切换")},
-           {QStringLiteral("change"), QStringLiteral("矩阵切换-批量")},
-           {QStringLiteral("change_over"), QStringLiteral("矩阵切换")},
-           {QStringLiteral("clear_one"), QStringLiteral("单通道清除")},
-           {QStringLiteral("clear_all"), QStringLiteral("一键全清除")},
-           {QStringLiteral("save_yuan"), QStringLiteral("保存预案")},
-           {QStringLiteral("exec_yuan"), QStringLiteral("执行预案")}},
-          QStringLiteral(
-              "自定义矩阵协议通配符说明：--默认都是两字节填充 1通道则是01，如果需要一字节填充则使用[ID1]\n"
-              "[ID] [ID1]    矩阵编号\n[IN] [IN1]    矩阵输入口\n[OUT] [OUT1]  矩阵输出口\n"
-              "[NO] [NO1]    预案编号\n"),
+          ProtocolKind::Matrix,
+          QCoreApplication::translate("CWndCustomMatrixProto", "Custom matrix protocol"),
+          {{QStringLiteral("factory"), QCoreApplication::translate("CWndCustomMatrixProto", "Manufacturer")},
+           {QStringLiteral("all_config"), QCoreApplication::translate("CWndCustomMatrixProto", "Switch all")},
+           {QStringLiteral("change"),
+            QCoreApplication::translate("CWndCustomMatrixProto", "Matrix switch, batch")},
+           {QStringLiteral("change_over"),
+            QCoreApplication::translate("CWndCustomMatrixProto", "Matrix switch")},
+           {QStringLiteral("clear_one"),
+            QCoreApplication::translate("CWndCustomMatrixProto", "Clear one channel")},
+           {QStringLiteral("clear_all"), QCoreApplication::translate("CWndCustomMatrixProto", "Clear all")},
+           {QStringLiteral("save_yuan"), QCoreApplication::translate("CWndCustomMatrixProto", "Save plan")},
+           {QStringLiteral("exec_yuan"),
+            QCoreApplication::translate("CWndCustomMatrixProto", "Recall plan")}},
+          QCoreApplication::translate(
+              "CWndCustomMatrixProto",
+              "Wildcards of a custom matrix protocol: two digits by default (channel 1 is 01); for one digit "
+              "use [ID1]\n[ID] [ID1]    matrix number\n[IN] [IN1]    matrix input\n[OUT] [OUT1]  matrix "
+              "output\n[NO] [NO1]    plan number\n"),
           parent)
 {
 }

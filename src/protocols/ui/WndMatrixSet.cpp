@@ -228,7 +228,7 @@ void CWndMatrixSet::SetEdidPath(const QString &path)
 
 void CWndMatrixSet::SlotSelectEDIDClk()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("选择EDID文件"),
+    const QString path = QFileDialog::getOpenFileName(this, tr("Choose an EDID file"),
                                                       QDir::current().filePath(QStringLiteral("M-EDID")),
                                                       QStringLiteral("Import files (*.bin)"));
     if (!path.isEmpty())
@@ -245,7 +245,7 @@ void CWndMatrixSet::SlotSendEDIDClk()
             bytes = f.read(kMaxEdidBytes);
     }
     if (bytes.isEmpty()) {
-        ShowLucencyMsg(QStringLiteral("无效的EDID"), nullptr, 1);
+        ShowLucencyMsg(tr("Invalid EDID"), nullptr, 1);
         return;
     }
     CCommunProc *proc = link();

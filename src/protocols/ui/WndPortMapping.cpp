@@ -43,10 +43,10 @@ void CWndPortMapping::RetranslateUi()
 {
     CCommonDialog::RetranslateUi();
     // These texts exist in Chinese only.
-    TitleLabel()->setText(QStringLiteral("输出端口映射"));
-    m_btnAdd->setText(QStringLiteral("增加映射"));
-    ConfirmButton()->setText(QStringLiteral("确定"));
-    CloseButton()->setText(QStringLiteral("关闭"));
+    TitleLabel()->setText(tr("Output port mapping"));
+    m_btnAdd->setText(tr("Add mapping"));
+    ConfirmButton()->setText(tr("OK"));
+    CloseButton()->setText(tr("Close"));
 }
 
 void CWndPortMapping::updateContentHeight()

@@ -1,11 +1,14 @@
 #include "shell/ui/ConsoleApp.h"
 
 #include "base/AppLog.h"
+#include "base/Clock.h"
 #include "base/CrashHandler.h"
 #include "base/DataFolder.h"
 #include "base/Language.h"
 #include "base/LogCategories.h"
+#include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
+#include "shell/ui/WndLogin.h"
 #include "shell/ui/MyStyle.h"
 
 #include <QApplication>
@@ -164,6 +167,20 @@ int Run(int &argc, char **argv)
         qCInfo(lcApp).noquote() << QStringLiteral(
             "LocalConfig.ini beside the program keeps this folder in use; see the README to move it "
             "to the per-user folders");
+    // Reports are kept for a month, at most the newest twenty; the newest one that no start has
+    // mentioned yet is told once, so a crash is never silent.
+    const QString dumpFolder = folder + QStringLiteral("/Dump");
+    for (const QString &name : CrashHandler::PruneReports(dumpFolder, CClock::System()->Now()))
+        qCInfo(lcApp).noquote() << QStringLiteral("removed the old crash report %1").arg(name);
+    const CrashHandler::NewReports crashed = CrashHandler::TakeUnannounced(dumpFolder);
+    if (crashed.count > 0) {
+        qCWarning(lcApp).noquote() << QStringLiteral("the last run crashed; report %1 (%2 new)")
+                                          .arg(crashed.newest)
+                                          .arg(crashed.count);
+        if (!log.echoToStderr)
+            fprintf(stderr, "wallconsole: the last run crashed; its report is %s\n",
+                    qPrintable(crashed.newest));
+    }
     if (parser.isSet(crashForTest))
         CrashHandler::CrashForTest();
 
@@ -179,6 +196,12 @@ int Run(int &argc, char **argv)
     QApplication::setFont(font);
 
     frame->start();
+    if (crashed.count > 0)
+        ShowLucencyMsg(QCoreApplication::translate("ConsoleApp",
+                                                   "The last run ended in a crash. Its report is %1; "
+                                                   "please send it with a description of what you did.")
+                           .arg(QDir::toNativeSeparators(crashed.newest)),
+                       frame->GetWndLogin(), 10);
 
     if (!shotFile.isEmpty())
         QTimer::singleShot(delayMs, &app, [shotFile] { saveScreenshot(shotFile); });

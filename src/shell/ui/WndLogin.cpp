@@ -2,10 +2,13 @@
 
 #include "config/LocalConfig.h"
 #include "base/Language.h"
+#include "base/LogCategories.h"
+#include "base/Passwords.h"
 #include "shell/LoginRules.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/MainFrame.h"
 #include "shell/ui/WndMain.h"
+#include "shell/ui/WndNewPassword.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,7 +25,23 @@
 
 namespace {
 constexpr int kBandHeight = 100;
+
+// The log speaks English whatever the interface language, and never carries the password.
+QString modeName(int mode)
+{
+    return mode == CMainFrame::ModeProcessor ? QStringLiteral("Video processor terminal")
+                                             : QStringLiteral("Video control system");
 }
+QString levelName(int level)
+{
+    switch (level) {
+    case 1: return QStringLiteral("operator");
+    case 2: return QStringLiteral("administrator");
+    case 3: return QStringLiteral("factory");
+    default: return QStringLiteral("none");
+    }
+}
+} // namespace
 
 CWndLogin::CWndLogin(QWidget *parent)
     : CMovableWidget(parent), m_btnQuit(new QPushButton(this)), m_labLogo(new QLabel(this)),
@@ -115,7 +134,7 @@ void CWndLogin::retranslateUi()
     m_cbUser->setItemText(0, tr("Video control system"));
     m_cbUser->setItemText(1, tr("Video processor terminal"));
     m_edtPassword->setPlaceholderText(tr("Please enter your password"));
-    m_chkRemember->setText(tr("Rememb"));
+    m_chkRemember->setText(tr("Remember password"));
     m_btnLogin->setText(tr("Login"));
     m_btnQuit->setAccessibleName(tr("Close"));
     m_btnQuit->setToolTip(tr("Close"));
@@ -156,9 +175,16 @@ void CWndLogin::SlotBtnLoginClicked()
     const LoginRules::Rights rights =
         LoginRules::Judge({password, m_maskUntouched, m_chkRemember->isChecked()}, config);
     if (rights.level == 0) {
+        qCWarning(lcUi).noquote()
+            << QStringLiteral("login refused: wrong password; mode %1").arg(modeName(mode));
         ShowLucencyMsg(tr("Incorrect password entry！"), this, 1);
         return;
     }
+    qCInfo(lcUi).noquote() << QStringLiteral("login: level %1 (%2); mode %3; %4")
+                                  .arg(rights.level)
+                                  .arg(levelName(rights.level), modeName(mode),
+                                       m_maskUntouched ? QStringLiteral("remembered login")
+                                                       : QStringLiteral("password typed"));
     frame->SetAdmin(rights.admin);
     frame->SetSuper(rights.super);
     Language::StoreFirstRunChoice();
@@ -172,7 +198,15 @@ void CWndLogin::SlotBtnLoginClicked()
     if (mode == CMainFrame::ModeProcessor)
         main->SlotBtnConnectClicked();
 
-    if (config->GetScreenProtocolName().isEmpty())
+    // The shipped passwords are the same everywhere: ask for one of this site's own.
+    if (Passwords::IsDefaultReference(rights.level, config->GetReferenceHash(rights.level))) {
+        if (!m_newPassword)
+            m_newPassword = new CWndNewPassword(main);
+        m_newPassword->OpenFor(rights.level);
+    }
+
+    // Screen protocols drive the control system only; a processor terminal never uses one.
+    if (mode == CMainFrame::ModeControlSystem && config->GetScreenProtocolName().isEmpty())
         ShowLucencyMsg(tr("It has been detected that you have not configured the screen protocol, please "
                           "select the protocol that you want to control the screen！"),
                        this, 5);

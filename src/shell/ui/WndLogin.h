@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class CWndNewPassword;
 
 // The first window: the operator picks the device mode and enters a password whose reference
 // decides the rights. A successful login hides this window and shows the main window.
@@ -18,6 +19,8 @@ public:
 
     // Fills the window from the settings: the device entry of Login/Dev and a remembered login.
     void Init();
+    // The dialog a login with a shipped default password opens; null before the first one.
+    CWndNewPassword *NewPasswordDialog() const { return m_newPassword; }
 
 public slots:
     void SlotBtnLoginClicked();
@@ -44,4 +47,5 @@ private:
     QPushButton *m_btnLogin;
     // True while the field holds the mask Init() put there for a remembered login.
     bool m_maskUntouched = false;
+    CWndNewPassword *m_newPassword = nullptr;
 };

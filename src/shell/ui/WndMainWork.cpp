@@ -293,21 +293,16 @@ void CWndMain::retranslateWorkspace()
         {Control::Iot, QT_TR_NOOP("\n\nIntelligent\nControl")},
         {Control::Download, QT_TR_NOOP("\n\nScreen\nSync")},
         {Control::ClearScreen, QT_TR_NOOP("\n\nScreen\nClear")},
-        {Control::WndSelect, QT_TR_NOOP("\n\nSelect\nWndows")},
+        {Control::WndSelect, QT_TR_NOOP("\n\nSelect\nWindows")},
     };
     for (const Label &l : labels) {
         QPushButton *b = m_buttons.value(l.c);
         b->setText(tr(l.text));
         b->setAccessibleName(b->text().simplified());
     }
-    // These two exist in Chinese only.
-    m_buttons[Control::User]->setText(QStringLiteral("\n\n用户管理"));
-    m_buttons[Control::AutoTest]->setText(QStringLiteral("\n\n自动测试"));
-    // The processor set-up button reads "处理器设置" until the first language switch.
-    m_buttons[Control::UnderMachine]->setText(m_languageSwitched ? tr("\n\nProcessor\nSet")
-                                                                 : (CLocalConfig::Instance()->IsEnglish()
-                                                                        ? tr("\n\nProcessor\nSet")
-                                                                        : QStringLiteral("\n\n处理器设置")));
+    m_buttons[Control::User]->setText(tr("\n\nUser\nManage"));
+    m_buttons[Control::AutoTest]->setText(tr("\n\nCommand\nTest"));
+    m_buttons[Control::UnderMachine]->setText(tr("\n\nProcessor\nSetting"));
     for (Control c : {Control::User, Control::AutoTest, Control::UnderMachine})
         m_buttons[c]->setAccessibleName(m_buttons[c]->text().simplified());
 
@@ -517,7 +512,7 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
                               "erases the names of its 16 stored plans. Continue?")))
             break;
         m_engine->FactoryReset();
-        ShowLucencyMsg(QStringLiteral("等待5秒钟后，设备将自动重新启动，并恢复到出厂配置"), this, 5);
+        ShowLucencyMsg(tr("The device restarts in 5 seconds with its factory settings"), this, 5);
         break;
     case H::ResetRemarks:
         if (!askBeforeLoss(tr("This erases the remark of every signal source. Continue?")))
@@ -531,7 +526,7 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
         break;
     case H::Language: SwitchLanguage(); break;
     case H::Version:
-        ShowLucencyMsg(tr("Version: V1.3\nDate: %1").arg(QStringLiteral("Jul 16 2022")), this, 5);
+        ShowLucencyMsg(tr("Version: %1\nBuilt: %2").arg(QStringLiteral(WALL_VERSION), QStringLiteral(__DATE__)), this, 5);
         break;
     case H::Separator: break;
     }

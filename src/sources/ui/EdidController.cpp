@@ -1,5 +1,7 @@
 #include "sources/ui/EdidController.h"
 
+#include <QCoreApplication>
+
 #include "link/CommunProc.h"
 #include "link/ProcessorProtocol.h"
 #include "shell/ui/LucencyMsg.h"
@@ -13,8 +15,9 @@ namespace {
 
 QString chooseFile(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择EDID文件"), QDir::homePath(),
-                                        CEdidController::tr("Import files (*.bin *.txt)"));
+    return QFileDialog::getOpenFileName(parent,
+                                        QCoreApplication::translate("EdidController", "Choose an EDID file"),
+                                        QDir::homePath(), CEdidController::tr("Import files (*.bin *.txt)"));
 }
 
 bool confirmDelete(QWidget *parent, const QString &fileName)

@@ -11,6 +11,7 @@
 #include "sources/SourceDrag.h"
 #include "wall/ui/WallColours.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -156,6 +157,24 @@ void CMixGrid::resizeEvent(QResizeEvent *event)
     m_model.Resize(size());
 }
 
+void CMixGrid::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    update();
+}
+
+QString CMixGrid::HintText() const
+{
+    if (Rows() <= 0 || Columns() <= 0)
+        return tr("This wall has no screens yet. Set its rows and columns in Splice Setting.");
+    if (!m_enabled)
+        return tr("Not connected. Press Connect Device to drive the screens and the matrix; the "
+                  "address is in Comm Setting.");
+    return QString();
+}
+
 QString CMixGrid::AccessibleText() const
 {
     // What the picture shows, for screen readers and UI automation: each area with its source
@@ -265,6 +284,23 @@ void CMixGrid::paintEvent(QPaintEvent *event)
     p.setPen(QPen(colours.Frame(), 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(wall).adjusted(1, 1, -1, -1));
+
+    lock.unlock();
+    const QString hint = HintText();
+    if (!hint.isEmpty()) {
+        // A band across the middle, so the screens stay visible around it.
+        QFont hintFont = QApplication::font();
+        hintFont.setPixelSize(qBound(12, height() / 24, 18));
+        p.setFont(hintFont);
+        const QRect area = rect().adjusted(12, 0, -12, 0);
+        QRect band = p.fontMetrics().boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, hint);
+        band = band.adjusted(-10, -8, 10, 8).intersected(rect());
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 150));
+        p.drawRoundedRect(band, 6, 6);
+        p.setPen(Qt::white);
+        p.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint);
+    }
 }
 
 void CMixGrid::mousePressEvent(QMouseEvent *event)

@@ -34,7 +34,7 @@ public:
     void ClearAreas();
     void FullScreen(const QString &source);
     void SingleScreens(const QString &source);
-    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    void SetEnabled(bool enabled);
     bool IsGridEnabled() const { return m_enabled; }
     void SetConfigureMode(bool on);
     bool IsConfigureMode() const { return m_configure; }
@@ -54,6 +54,9 @@ public:
     // The areas with their sources and screens, and every screen outside them, as text; kept
     // as the widget's accessible description.
     QString AccessibleText() const;
+    // What the operator should do next when the picture cannot be used yet (no screens, or not
+    // connected); empty when it can. Drawn over the picture.
+    QString HintText() const;
 
 public slots:
     void SlotMenuClick(QAction *action);

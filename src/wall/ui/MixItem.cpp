@@ -107,9 +107,9 @@ void CMixItem::SetRestoreVisible(bool visible)
 
 QString CMixItem::InfoText(const Wall::WindowRecord &r)
 {
-    const QString remark = r.remark.isEmpty() ? QString() : QStringLiteral("备注：%1\n").arg(r.remark);
+    const QString remark = r.remark.isEmpty() ? QString() : tr("Remark: %1\n").arg(r.remark);
     // One substitution for all fields: a remark holding "%1" stays as typed.
-    return QStringLiteral("%5编号：%6\n坐标：%1,%2\n窗口：%3*%4\n")
+    return tr("%5No.: %6\nPosition: %1,%2\nSize: %3*%4\n")
         .arg(QString::number(r.wallRect.x()), QString::number(r.wallRect.y()),
              QString::number(r.wallRect.width()), QString::number(r.wallRect.height()), remark,
              QString::number(r.number));

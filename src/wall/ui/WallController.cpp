@@ -245,7 +245,7 @@ QMenu *CWallController::BuildWindowMenu()
             [this](QAction *action) { m_canvas->SelectWindow(action->data().toInt()); });
     for (CMixItem *item : items) {
         const Wall::WindowRecord &r = item->Record();
-        QString text = QStringLiteral("编号:%1\t%2").arg(QString::number(r.number), r.displayName);
+        QString text = tr("No. %1\t%2").arg(QString::number(r.number), r.displayName);
         if (!r.remark.isEmpty())
             text += QStringLiteral(" (%1)").arg(r.remark);
         m_windowMenu->addAction(text)->setData(r.number);

@@ -62,9 +62,9 @@ void CWndFrameSet::RetranslateUi()
     TitleLabel()->setText(tr("Frame Effect Setting"));
     // The value labels keep the value they show; before any move they read 0.
     m_labH->setText(m_sliderH->value() == 0 ? tr("Horizontal [0]")
-                                            : QStringLiteral("水平调节 [%1]").arg(m_sliderH->value()));
+                                            : tr("Horizontal [%1]").arg(m_sliderH->value()));
     m_labV->setText(m_sliderV->value() == 0 ? tr("Vertical [0]")
-                                            : QStringLiteral("垂直调节 [%1]").arg(m_sliderV->value()));
+                                            : tr("Vertical [%1]").arg(m_sliderV->value()));
     m_btnReset->setText(tr("Reset"));
     ConfirmButton()->setText(tr("Confirm"));
     CloseButton()->setText(tr("Cancel"));
@@ -80,12 +80,12 @@ QList<QByteArray> CWndFrameSet::Frames(unsigned char first, unsigned char last, 
 
 void CWndFrameSet::SlotHorizonValueChanged(int iVal)
 {
-    m_labH->setText(QStringLiteral("水平调节 [%1]").arg(iVal));
+    m_labH->setText(tr("Horizontal [%1]").arg(iVal));
 }
 
 void CWndFrameSet::SlotVerticalValueChanged(int iVal)
 {
-    m_labV->setText(QStringLiteral("垂直调节 [%1]").arg(iVal));
+    m_labV->setText(tr("Vertical [%1]").arg(iVal));
 }
 
 void CWndFrameSet::SlotConfirmClk()

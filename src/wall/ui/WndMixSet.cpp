@@ -125,8 +125,8 @@ void CWndMixSet::RetranslateUi()
     }
     m_labProto->setText(tr("ScreenPROT"));
     m_btnCustom->setText(tr("CustomPROT"));
-    m_labSize->setText(QStringLiteral("屏幕尺寸"));
-    m_labRes->setText(QStringLiteral("屏幕分辨率"));
+    m_labSize->setText(tr("Screen size"));
+    m_labRes->setText(tr("Screen resolution"));
     m_btnImport->setText(tr("Import"));
     ConfirmButton()->setText(tr("Confirm"));
     CloseButton()->setText(tr("Cancel"));
