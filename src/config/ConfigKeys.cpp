@@ -58,40 +58,46 @@ std::vector<Key> build()
     std::vector<Key> t;
     auto add = [&t](Key k) { t.push_back(std::move(k)); };
 
-    add(intKey(QStringLiteral("Language/English"), 0, 0, 1, QStringLiteral("1 shows every text in English, 0 in Chinese")));
+    add(intKey(QStringLiteral("Language/English"), 0, 0, 1,
+               QStringLiteral("1 shows every text in English, 0 in Chinese")));
     add(intKey(QStringLiteral("FunctionSwitch/LeaveOutID"), 0, -1, maxSide * maxSide,
                QStringLiteral("a screen number the grid never gives (0 or -1: none)")));
     add(intKey(QStringLiteral("FunctionSwitch/ShowClearAll"), 0, 0, 1,
                QStringLiteral("1 adds \"Clear all screen\" to the grid's menu")));
     add(textKey(QStringLiteral("Program/Name"), {}, QStringLiteral("program name shown in the title bars")));
     add(textKey(QStringLiteral("Readme/Content"), {}, QStringLiteral("free text")));
-    add(textKey(QStringLiteral("Company/Content"), {}, QStringLiteral("company text shown by the login and main window")));
+    add(textKey(QStringLiteral("Company/Content"), {},
+                QStringLiteral("company text shown by the login and main window")));
     add(textKey(QStringLiteral("Mix_Protocol/Name"), {}, QStringLiteral("screen protocol in use")));
     add(textKey(QStringLiteral("Matrix_Protocol/Name"), {}, QStringLiteral("matrix protocol in use")));
     add(intKey(QStringLiteral("Login/Dev"), 0, 0, 1, QStringLiteral("device mode the login remembers")));
     for (int n = 1; n <= 2; ++n)
-        add(textKey(QStringLiteral("Login/Passward%1").arg(n), {}, QStringLiteral("remembered login password"),
-                    Kind::Text, QStringLiteral("Login/Passward1, Login/Passward2")));
+        add(textKey(QStringLiteral("Login/Passward%1").arg(n), {},
+                    QStringLiteral("remembered login password"), Kind::Text,
+                    QStringLiteral("Login/Passward1, Login/Passward2")));
     add(intKey(QStringLiteral("Sercial/Open"), 0, 0, 1, QStringLiteral("1 when the serial link is chosen")));
     add(textKey(QStringLiteral("Sercial/Name"), {}, QStringLiteral("serial port name or device path")));
-    add(intKey(QStringLiteral("Sercial/MixCBR"), 9600, 50, 4000000, QStringLiteral("baud rate in control-system mode"),
+    add(intKey(QStringLiteral("Sercial/MixCBR"), 9600, 50, 4000000,
+               QStringLiteral("baud rate in control-system mode"),
                QStringLiteral("Sercial/MixCBR, Sercial/ProcessorCBR")));
     add(intKey(QStringLiteral("Sercial/ProcessorCBR"), 115200, 50, 4000000,
-               QStringLiteral("baud rate in processor mode"), QStringLiteral("Sercial/MixCBR, Sercial/ProcessorCBR")));
+               QStringLiteral("baud rate in processor mode"),
+               QStringLiteral("Sercial/MixCBR, Sercial/ProcessorCBR")));
     add(choiceKey(QStringLiteral("Sercial/Parity"), QStringLiteral("none"),
-                  {QStringLiteral("none"), QStringLiteral("even"), QStringLiteral("odd"), QStringLiteral("mark"),
-                   QStringLiteral("space")},
+                  {QStringLiteral("none"), QStringLiteral("even"), QStringLiteral("odd"),
+                   QStringLiteral("mark"), QStringLiteral("space")},
                   QStringLiteral("serial parity")));
     add(choiceKey(QStringLiteral("Sercial/StopBits"), QStringLiteral("1"),
-                  {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")}, QStringLiteral("serial stop bits")));
+                  {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")},
+                  QStringLiteral("serial stop bits")));
     add(choiceKey(QStringLiteral("Sercial/FlowControl"), QStringLiteral("none"),
                   {QStringLiteral("none"), QStringLiteral("hardware"), QStringLiteral("software")},
                   QStringLiteral("serial flow control")));
     add(intKey(QStringLiteral("Link/AutoReconnect"), 1, 0, 1,
                QStringLiteral("1 tries a lost link again with a growing interval")));
     add(intKey(QStringLiteral("Net/Open"), 0, 0, 1, QStringLiteral("1 when the TCP link is chosen")));
-    add(textKey(QStringLiteral("Net/IP"), QStringLiteral("192.168.1.192"), QStringLiteral("processor's address"),
-                Kind::Host));
+    add(textKey(QStringLiteral("Net/IP"), QStringLiteral("192.168.1.192"),
+                QStringLiteral("processor's address"), Kind::Host));
     add(intKey(QStringLiteral("Net/Port"), 23, 1, 65535, QStringLiteral("processor's TCP port")));
     // A minute between two commands is already far beyond any device's need; more would make
     // a queued plan look hung.
@@ -99,28 +105,32 @@ std::vector<Key> build()
                QStringLiteral("pause in ms between two commands outside processor mode")));
     add(intKey(QStringLiteral("LinkCtrl/Ctrl"), 0, 0, 2,
                QStringLiteral("which devices wall actions drive: 0 both, 1 matrix, 2 screens")));
-    add(textKey(QStringLiteral("Language/Locale"), {},
-                QStringLiteral("a language other than the two built in, e.g. de_DE (empty: Language/English)")));
+    add(textKey(
+        QStringLiteral("Language/Locale"), {},
+        QStringLiteral("a language other than the two built in, e.g. de_DE (empty: Language/English)")));
 
     const char *const walls[] = {"Main", "Left", "Right"};
     const int sides[] = {4, 2, 2};
     for (const char *w : walls)
-        add(intKey(QStringLiteral("Mix_%1/Open").arg(QLatin1String(w)), 0, 0, 1, QStringLiteral("1 when the wall is in use"),
-                   QStringLiteral("Mix_Main|Left|Right/Open")));
+        add(intKey(QStringLiteral("Mix_%1/Open").arg(QLatin1String(w)), 0, 0, 1,
+                   QStringLiteral("1 when the wall is in use"), QStringLiteral("Mix_Main|Left|Right/Open")));
     for (const char *field : {"Row", "Col"})
         for (int i = 0; i < 3; ++i)
-            add(intKey(QStringLiteral("Mix_%1/%2").arg(QLatin1String(walls[i]), QLatin1String(field)), sides[i], 1,
-                       maxSide, QStringLiteral("screens of the wall"),
+            add(intKey(QStringLiteral("Mix_%1/%2").arg(QLatin1String(walls[i]), QLatin1String(field)),
+                       sides[i], 1, maxSide, QStringLiteral("screens of the wall"),
                        QStringLiteral("Mix_Main|Left|Right/Row, .../Col")));
     {
-        Key res = intKey(QStringLiteral("DstScreen/Resolution"), 15, 0, 0, QStringLiteral("output resolution code"));
+        Key res = intKey(QStringLiteral("DstScreen/Resolution"), 15, 0, 0,
+                         QStringLiteral("output resolution code"));
         res.kind = Kind::Code;
         add(res);
     }
-    add(intKey(QStringLiteral("DstScreen/WidthOne"), 1920, 1, maxPixels, QStringLiteral("width of one screen in pixels"),
+    add(intKey(QStringLiteral("DstScreen/WidthOne"), 1920, 1, maxPixels,
+               QStringLiteral("width of one screen in pixels"),
                QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne")));
     add(intKey(QStringLiteral("DstScreen/HeightOne"), 1080, 1, maxPixels,
-               QStringLiteral("height of one screen in pixels"), QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne")));
+               QStringLiteral("height of one screen in pixels"),
+               QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne")));
 
     const char *const matrices[] = {"VGA", "DVI", "HDMI"};
     struct MatrixField
@@ -138,8 +148,8 @@ std::vector<Key> build()
     };
     for (const MatrixField &f : matrixFields)
         for (const char *m : matrices)
-            add(intKey(QStringLiteral("Matrix_%1/%2").arg(QLatin1String(m), QLatin1String(f.field)), 0, 0, f.high,
-                       QLatin1String(f.meaning), QLatin1String(f.family)));
+            add(intKey(QStringLiteral("Matrix_%1/%2").arg(QLatin1String(m), QLatin1String(f.field)), 0, 0,
+                       f.high, QLatin1String(f.meaning), QLatin1String(f.family)));
 
     for (int level = 1; level <= 3; ++level)
         add(textKey(QStringLiteral("Login/Reference%1").arg(level), Passwords::DefaultReferenceHash(level),
@@ -149,8 +159,8 @@ std::vector<Key> build()
                     QStringLiteral("salted access code hash (wallctl passwd)"), Kind::Hash));
 
     for (int n = 1; n <= 7; ++n) {
-        add(intKey(QStringLiteral("ClockTime%1/Start").arg(n), 0, 0, 1, QStringLiteral("1 when the timer slot is active"),
-                   QStringLiteral("ClockTime1..7/Start")));
+        add(intKey(QStringLiteral("ClockTime%1/Start").arg(n), 0, 0, 1,
+                   QStringLiteral("1 when the timer slot is active"), QStringLiteral("ClockTime1..7/Start")));
         add(textKey(QStringLiteral("ClockTime%1/OpenTime").arg(n), QStringLiteral("8:00:00"),
                     QStringLiteral("time the slot switches the screens on"), Kind::Time,
                     QStringLiteral("ClockTime1..7/OpenTime, .../CloseTime")));
@@ -159,11 +169,12 @@ std::vector<Key> build()
                     QStringLiteral("ClockTime1..7/OpenTime, .../CloseTime")));
     }
     for (int slot = 1; slot <= 16; ++slot)
-        add(textKey(QStringLiteral("YuAn/%1").arg(slot), {}, QStringLiteral("name of a console plan"), Kind::Text,
-                    QStringLiteral("YuAn/1..16")));
+        add(textKey(QStringLiteral("YuAn/%1").arg(slot), {}, QStringLiteral("name of a console plan"),
+                    Kind::Text, QStringLiteral("YuAn/1..16")));
     for (int slot = 1; slot <= 16; ++slot)
-        add(textKey(QStringLiteral("ProcesserYuAn/%1").arg(slot), {}, QStringLiteral("name of a processor plan"),
-                    Kind::Text, QStringLiteral("ProcesserYuAn/1..16")));
+        add(textKey(QStringLiteral("ProcesserYuAn/%1").arg(slot), {},
+                    QStringLiteral("name of a processor plan"), Kind::Text,
+                    QStringLiteral("ProcesserYuAn/1..16")));
     for (int out = 0; out < 64; ++out)
         add(intKey(QStringLiteral("OutPortMapping/%1").arg(out), -1, -1, 65535,
                    QStringLiteral("matrix output feeding this screen (-1: the screen's own number)"),
@@ -173,8 +184,9 @@ std::vector<Key> build()
 
 const Key &remarkRow()
 {
-    static const Key k = textKey(QStringLiteral("Remark/%1"), {}, QStringLiteral("note shown beside a source"),
-                                 Kind::Text, QStringLiteral("Remark/ID"));
+    static const Key k =
+        textKey(QStringLiteral("Remark/%1"), {}, QStringLiteral("note shown beside a source"), Kind::Text,
+                QStringLiteral("Remark/ID"));
     return k;
 }
 
@@ -286,7 +298,8 @@ QString Problem(const QString &key, const QString &value)
             if (row.kind != Kind::Hash && !known.contains(row.family))
                 known << row.family;
         known << remarkRow().family;
-        return QStringLiteral("unknown key %1; the known keys are: %2").arg(key, known.join(QStringLiteral("; ")));
+        return QStringLiteral("unknown key %1; the known keys are: %2")
+            .arg(key, known.join(QStringLiteral("; ")));
     }
     if (accepts(*k, value, nullptr))
         return QString();

@@ -26,8 +26,8 @@ struct Key
     QString name;   // the key as the file holds it, e.g. "Net/Port"
     QString family; // the key or its family as the help names it, e.g. "YuAn/1..16"
     Kind kind = Kind::Text;
-    QString def;    // the default, numbers in decimal
-    int low = 0;    // Kind::Int: the range
+    QString def; // the default, numbers in decimal
+    int low = 0; // Kind::Int: the range
     int high = 0;
     QStringList choices; // Kind::Choice
     QString meaning;
@@ -54,8 +54,8 @@ QStringList Describe();
 // What an operator typed into the field `field` (its label as shown) that stores `key`.
 struct Typed
 {
-    QString error; // names the field and what it takes; empty when the value can be stored
-    QString text;  // the value to store, blanks trimmed
+    QString error;  // names the field and what it takes; empty when the value can be stored
+    QString text;   // the value to store, blanks trimmed
     int number = 0; // Kind::Int and Kind::Code: the number to store
     bool ok() const { return error.isEmpty(); }
 };

@@ -78,9 +78,9 @@ int readBoundedInt(const QSettings &s, const QString &key, int def)
     const int v = bounded(key, raw);
     if (v != raw) {
         const Key *k = ConfigKeys::Find(key);
-        qCWarning(lcConfig).noquote() << QStringLiteral("%1: %2=%3 is outside %4; %5 is used")
-                                             .arg(CLocalConfig::FileName(), key, QString::number(raw),
-                                                  k->Range(), QString::number(v));
+        qCWarning(lcConfig).noquote()
+            << QStringLiteral("%1: %2=%3 is outside %4; %5 is used")
+                   .arg(CLocalConfig::FileName(), key, QString::number(raw), k->Range(), QString::number(v));
     }
     return v;
 }
@@ -262,9 +262,11 @@ QString CLocalConfig::checkLoadedFile()
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool kept = QFile::exists(copy) || QFile::copy(FileName(), copy);
     const QString problem =
-        kept ? QStringLiteral("%1 is damaged (%2); a copy is kept as %3; the damaged settings read as defaults")
+        kept ? QStringLiteral(
+                   "%1 is damaged (%2); a copy is kept as %3; the damaged settings read as defaults")
                    .arg(FileName(), why, copy)
-             : QStringLiteral("%1 is damaged (%2); the damaged settings read as defaults").arg(FileName(), why);
+             : QStringLiteral("%1 is damaged (%2); the damaged settings read as defaults")
+                   .arg(FileName(), why);
     qCWarning(lcConfig).noquote() << problem;
     return problem;
 }
@@ -376,7 +378,8 @@ QList<CLocalConfig::Entry> CLocalConfig::AllEntries() const
     for (auto it = processorPlans.cbegin(); it != processorPlans.cend(); ++it)
         out.append({QStringLiteral("ProcesserYuAn/%1").arg(it.key()), it.value(), it.value().isEmpty()});
     for (auto it = ports.cbegin(); it != ports.cend(); ++it)
-        out.append({QStringLiteral("OutPortMapping/%1").arg(it.key()), QString::number(it.value()), it.value() == -1});
+        out.append({QStringLiteral("OutPortMapping/%1").arg(it.key()), QString::number(it.value()),
+                    it.value() == -1});
     return out;
 }
 
@@ -503,7 +506,8 @@ QString CLocalConfig::commit(QSettings &s)
     if (changed) {
         QSaveFile out(FileName());
         if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-            return QStringLiteral("cannot write %1: %2").arg(QFileInfo(FileName()).absoluteFilePath(), out.errorString());
+            return QStringLiteral("cannot write %1: %2")
+                .arg(QFileInfo(FileName()).absoluteFilePath(), out.errorString());
     }
     return QString();
 }
@@ -568,7 +572,8 @@ void CLocalConfig::SetClockTime(int n, int start, const QString &openTime, const
         });
 }
 
-bool CLocalConfig::setPlan(QMap<int, QString> CLocalConfig::*map, const char *group, int slot, const QString &name)
+bool CLocalConfig::setPlan(QMap<int, QString> CLocalConfig::*map, const char *group, int slot,
+                           const QString &name)
 {
     // The check and the change under one file lock: two threads giving two slots one name
     // cannot both succeed.

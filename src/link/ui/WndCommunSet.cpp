@@ -199,8 +199,10 @@ void CWndCommunSet::SlotConfirmClk()
         ShowLucencyMsg(delay.error, this, 3);
         return;
     }
-    const QString rateKey = m_deviceMode == 1 ? QStringLiteral("Sercial/ProcessorCBR") : QStringLiteral("Sercial/MixCBR");
-    const ConfigKeys::Typed baud = ConfigKeys::Read(rateKey, m_cbBaud->currentText(), m_cbBaud->accessibleName());
+    const QString rateKey =
+        m_deviceMode == 1 ? QStringLiteral("Sercial/ProcessorCBR") : QStringLiteral("Sercial/MixCBR");
+    const ConfigKeys::Typed baud =
+        ConfigKeys::Read(rateKey, m_cbBaud->currentText(), m_cbBaud->accessibleName());
     if (!baud.ok() && !baud.text.isEmpty()) {
         ShowLucencyMsg(baud.error, this, 3);
         return;

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 CLucencyMsg *CLucencyMsg::Instance()
 {
     static CLucencyMsg *instance = new CLucencyMsg;
@@ -21,7 +23,8 @@ CLucencyMsg *CLucencyMsg::Instance()
 }
 
 CLucencyMsg::CLucencyMsg()
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    : QWidget(nullptr,
+              Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowStaysOnTopHint | Qt::Tool)
 {
     setObjectName(QStringLiteral("LucencyMsg"));
     setAttribute(Qt::WA_TranslucentBackground);
@@ -123,8 +126,9 @@ void CLucencyMsg::showEntry(const Request &r)
     } else {
         e.timer = new QTimer(e.box);
         e.timer->setSingleShot(true);
+        // A coarse timer may end a toast up to 5 % early; each stands its full time.
+        e.timer->setTimerType(Qt::PreciseTimer);
         connect(e.timer, &QTimer::timeout, this, [this, box] { removeEntry(box); });
-        e.timer->start(r.seconds * 1000);
     }
     layout()->addWidget(e.box);
     // A child added to a window already shown stays hidden until asked.
@@ -134,6 +138,10 @@ void CLucencyMsg::showEntry(const Request &r)
     place();
     show();
     raise();
+    // Timed from the moment it stands, not from the work of putting it there.
+    if (e.timer)
+        e.timer->start(r.seconds * 1000);
+    emit SigShown(r.text);
 }
 
 void CLucencyMsg::removeEntry(QWidget *box)
@@ -141,13 +149,14 @@ void CLucencyMsg::removeEntry(QWidget *box)
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].box != box)
             continue;
-        if (m_entries[i].timer)
-            m_entries[i].timer->stop();
-        m_entries.removeAt(i);
+        const Entry gone = m_entries.takeAt(i);
+        if (gone.timer)
+            gone.timer->stop();
         box->hide();
         layout()->removeWidget(box);
         // It may be inside its own button's click or its own timer's signal.
         box->deleteLater();
+        emit SigGone(gone.label->text());
         break;
     }
     while (m_entries.size() < kMaxShown && !m_waiting.isEmpty())
@@ -173,14 +182,15 @@ void CLucencyMsg::clearAll()
 {
     m_clearing = true;
     m_waiting.clear();
-    for (const Entry &e : std::as_const(m_entries)) {
+    const QList<Entry> entries = std::exchange(m_entries, {});
+    for (const Entry &e : entries) {
         if (e.timer)
             e.timer->stop();
         e.box->hide();
         layout()->removeWidget(e.box);
         e.box->deleteLater();
+        emit SigGone(e.label->text());
     }
-    m_entries.clear();
     m_clearing = false;
 }
 
@@ -226,14 +236,16 @@ void CLucencyMsg::mouseReleaseEvent(QMouseEvent *event)
 }
 
 namespace {
-void onGuiThread(const QString &text, QWidget *parent, const std::function<void(const QString &, QWidget *)> &show)
+void onGuiThread(const QString &text, QWidget *parent,
+                 const std::function<void(const QString &, QWidget *)> &show)
 {
     if (QThread::currentThread() == qApp->thread()) {
         show(text, parent);
         return;
     }
     QPointer<QWidget> guarded(parent);
-    QMetaObject::invokeMethod(qApp, [text, guarded, show] { show(text, guarded.data()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [text, guarded, show] { show(text, guarded.data()); }, Qt::QueuedConnection);
 }
 
 QString oneLine(const QString &text)

@@ -38,6 +38,11 @@ public:
     // Closes the standing toast with this text, as a click on it does; false when none stands.
     bool Close(const QString &text);
 
+signals:
+    // A toast stands now / has left (its time ran out, or it was clicked or closed).
+    void SigShown(const QString &text);
+    void SigGone(const QString &text);
+
 public slots:
     // Every toast leaves at once.
     void OnShowTimeOut();
