@@ -136,19 +136,21 @@ std::vector<Key> build()
     struct MatrixField
     {
         const char *field;
+        int low;
         int high;
         const char *family;
         const char *meaning;
     };
     const MatrixField matrixFields[] = {
-        {"Open", 1, "Matrix_VGA|DVI|HDMI/Open", "1 when a matrix feeds these inputs"},
-        {"Protocol", 16, "Matrix_VGA|DVI|HDMI/Protocol", "matrix protocol selection"},
-        {"Input", 256, "Matrix_VGA|DVI|HDMI/Input, .../Output", "number of matrix inputs"},
-        {"Output", 256, "Matrix_VGA|DVI|HDMI/Input, .../Output", "number of matrix outputs"},
+        {"Open", 0, 1, "Matrix_VGA|DVI|HDMI/Open", "1 when a matrix feeds these inputs"},
+        // The setup's kind lists may be empty, which stores -1.
+        {"Protocol", -1, 16, "Matrix_VGA|DVI|HDMI/Protocol", "matrix protocol selection (-1: none)"},
+        {"Input", 0, 256, "Matrix_VGA|DVI|HDMI/Input, .../Output", "number of matrix inputs"},
+        {"Output", 0, 256, "Matrix_VGA|DVI|HDMI/Input, .../Output", "number of matrix outputs"},
     };
     for (const MatrixField &f : matrixFields)
         for (const char *m : matrices)
-            add(intKey(QStringLiteral("Matrix_%1/%2").arg(QLatin1String(m), QLatin1String(f.field)), 0, 0,
+            add(intKey(QStringLiteral("Matrix_%1/%2").arg(QLatin1String(m), QLatin1String(f.field)), 0, f.low,
                        f.high, QLatin1String(f.meaning), QLatin1String(f.family)));
 
     for (int level = 1; level <= 3; ++level)

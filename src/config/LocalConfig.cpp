@@ -19,6 +19,11 @@ using ConfigKeys::Kind;
 
 Q_LOGGING_CATEGORY(lcConfig, "wall.config")
 
+bool isNumber(const Key &k)
+{
+    return k.kind == Kind::Int || k.kind == Kind::Code;
+}
+
 // Where a row's value is kept in memory.
 enum class Slot { Int, Text, Plan, ProcessorPlan, Port, Clock };
 
@@ -32,7 +37,7 @@ Slot slotOf(const Key &k)
         return Slot::Port;
     if (k.name.startsWith(QLatin1String("ClockTime")))
         return Slot::Clock;
-    return k.kind == Kind::Int ? Slot::Int : Slot::Text;
+    return isNumber(k) ? Slot::Int : Slot::Text;
 }
 
 // The number after the slash of a map key ("YuAn/7" -> 7).
@@ -317,7 +322,7 @@ void CLocalConfig::LoadClockTimes()
     for (const Key &k : ConfigKeys::Table()) {
         if (slotOf(k) != Slot::Clock)
             continue;
-        if (k.kind == Kind::Int)
+        if (isNumber(k))
             ints[k.name] = readBoundedInt(s, k.name, k.DefaultInt());
         else
             texts[k.name] = readText(s, k.name, k.def);
@@ -354,7 +359,7 @@ QList<CLocalConfig::Entry> CLocalConfig::AllEntries() const
         switch (slotOf(k)) {
         case Slot::Int:
         case Slot::Clock:
-            if (k.kind == Kind::Int) {
+            if (isNumber(k)) {
                 const int v = intValue(k.name);
                 out.append({k.name, QString::number(v), v == k.DefaultInt()});
             } else {

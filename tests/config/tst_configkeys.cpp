@@ -147,6 +147,8 @@ private slots:
         QTest::newRow("port past the last") << QByteArray("[Net]\nPort=70000\n") << "Net/Port" << 65535;
         QTest::newRow("device choice 7") << QByteArray("[LinkCtrl]\nCtrl=7\n") << "LinkCtrl/Ctrl" << 2;
         QTest::newRow("port map -9") << QByteArray("[OutPortMapping]\n5=-9\n") << "OutPortMapping/5" << -1;
+        QTest::newRow("resolution code stays")
+            << QByteArray("[DstScreen]\nResolution=8\n") << "DstScreen/Resolution" << 8;
         QTest::newRow("in range stays") << QByteArray("[CmdDelay]\nDelay=40\n") << "CmdDelay/Delay" << 40;
     }
     void storedOutOfRangeReadsTheNearestBound()
