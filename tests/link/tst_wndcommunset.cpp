@@ -199,15 +199,25 @@ private slots:
     {
         QTest::addColumn<QString>("delay");
         QTest::addColumn<bool>("serial");
-        QTest::newRow("a word") << QStringLiteral("fast") << false;
-        QTest::newRow("negative") << QStringLiteral("-40") << true;
-        QTest::newRow("15 minutes") << QStringLiteral("900000") << false;
-        QTest::newRow("blank") << QStringLiteral("  ") << true;
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("field"); // the field as the refusal names it
+        const QString en = QStringLiteral("Intervals(ms)");
+        QTest::newRow("a word") << QStringLiteral("fast") << false << QStringLiteral("en") << en;
+        QTest::newRow("negative") << QStringLiteral("-40") << true << QStringLiteral("en") << en;
+        QTest::newRow("15 minutes") << QStringLiteral("900000") << false << QStringLiteral("en") << en;
+        QTest::newRow("blank") << QStringLiteral("  ") << true << QStringLiteral("en") << en;
+        QTest::newRow("15 minutes, in Chinese")
+            << QStringLiteral("900000") << false << QStringLiteral("zh_CN")
+            << QStringLiteral("命令发送间隔必须是0到60000之间的整数");
     }
     void pauseOutOfRangeIsRefused()
     {
         QFETCH(QString, delay);
         QFETCH(bool, serial);
+        QFETCH(QString, language);
+        QFETCH(QString, field);
+        Language::Apply(language);
+        auto english = qScopeGuard([] { Language::Apply(QStringLiteral("en")); });
         CWndCommunSet dlg;
         dlg.Fill();
         dlg.show();
@@ -220,7 +230,7 @@ private slots:
         QCOMPARE(confirmed.count(), 0);
         QVERIFY(dlg.isVisible());
         const QString toast = CLucencyMsg::Instance()->Text();
-        QVERIFY2(toast.contains(QStringLiteral("Intervals(ms)")) && toast.contains(QStringLiteral("0")) &&
+        QVERIFY2(toast.startsWith(field) && toast.contains(QStringLiteral("0")) &&
                      toast.contains(QStringLiteral("60000")) && toast.contains(delay.trimmed()),
                  qPrintable(toast));
         QVERIFY(!QFile::exists(CLocalConfig::FileName()));
