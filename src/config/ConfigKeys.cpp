@@ -310,15 +310,29 @@ QString Problem(const QString &key, const QString &value)
 
 QStringList Describe()
 {
-    QStringList out;
-    QStringList seen;
+    // One line per family: what it takes, its default when all its keys share one, and what
+    // it means, e.g. "Net/Port  1..65535  default 23  processor's TCP port".
+    QStringList families;
+    QHash<QString, QList<const Key *>> members;
     for (const Key &k : Table()) {
-        if (k.kind == Kind::Hash || seen.contains(k.family))
+        if (k.kind == Kind::Hash)
             continue;
-        seen << k.family;
-        out << QStringLiteral("%1  %2").arg(k.family, k.Range());
+        if (!members.contains(k.family))
+            families << k.family;
+        members[k.family] << &k;
     }
-    out << QStringLiteral("%1  %2").arg(remarkRow().family, remarkRow().Range());
+    QStringList out;
+    for (const QString &family : std::as_const(families)) {
+        const QList<const Key *> &keys = members[family];
+        bool oneDefault = true;
+        for (const Key *k : keys)
+            oneDefault = oneDefault && k->def == keys.first()->def;
+        QString line = QStringLiteral("%1  %2").arg(family, keys.first()->Range());
+        if (oneDefault && !keys.first()->def.isEmpty())
+            line += QStringLiteral("  default %1").arg(keys.first()->def);
+        out << line + QStringLiteral("  ") + keys.first()->meaning;
+    }
+    out << QStringLiteral("%1  %2  %3").arg(remarkRow().family, remarkRow().Range(), remarkRow().meaning);
     return out;
 }
 

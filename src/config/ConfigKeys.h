@@ -48,7 +48,8 @@ const Key *Find(const QString &key);
 // Why `value` cannot be stored under `key`: an unknown key (naming the known ones), a number
 // outside its range (naming it) or a malformed text; empty when it can be stored.
 QString Problem(const QString &key, const QString &value);
-// One line per known key or key family with what it takes, e.g. "Net/Port  1..65535".
+// One line per known key or key family with what it takes, its default and its meaning,
+// e.g. "Net/Port  1..65535  default 23  processor's TCP port".
 QStringList Describe();
 
 // What an operator typed into the field `field` (its label as shown) that stores `key`.

@@ -151,11 +151,20 @@ QString rawIniValue(const QString &file, const QString &key)
 }
 
 // A text key: one text even when it holds commas, which the facility would make a list of.
+// A text of its own, sharing no buffer. The settings facility keeps what it reads and writes in a
+// process-wide cache and releases it inside QtCore, whose reference counting the thread checker
+// cannot see; a buffer shared between that cache and the values readers copy would look to it
+// like a race. Values cross that border only as copies.
+QString owned(const QString &text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
 QString readText(const QSettings &s, const QString &key, const QString &def)
 {
     const QVariant v = s.value(key, def);
     if (v.typeId() != QMetaType::QStringList)
-        return v.toString();
+        return owned(v.toString());
     return unescapeIniText(rawIniValue(s.fileName(), key));
 }
 
@@ -337,13 +346,13 @@ void CLocalConfig::LoadClockTimes()
 QString CLocalConfig::LoadProblem() const
 {
     QMutexLocker lock(&m_memoryLock);
-    return m_loadProblem;
+    return owned(m_loadProblem);
 }
 
 QString CLocalConfig::LastWriteError() const
 {
     QMutexLocker lock(&m_memoryLock);
-    return m_writeError;
+    return owned(m_writeError);
 }
 
 void CLocalConfig::PresetLanguage(int v)
@@ -401,23 +410,31 @@ int CLocalConfig::intValue(const QString &key) const
     return bounded(key, v);
 }
 
+// Readers on other threads get copies that share nothing with the store: a shared buffer
+// released later by an assignment inside QtCore is a race the thread checker cannot rule out.
 QString CLocalConfig::textValue(const QString &key) const
 {
     QMutexLocker lock(&m_memoryLock);
     auto it = m_texts.constFind(key);
-    return it == m_texts.cend() ? defaultText(key) : it.value();
+    return it == m_texts.cend() ? defaultText(key) : owned(it.value());
 }
 
 QMap<int, QString> CLocalConfig::GetPlanNames() const
 {
     QMutexLocker lock(&m_memoryLock);
-    return m_plans;
+    QMap<int, QString> out;
+    for (auto it = m_plans.cbegin(); it != m_plans.cend(); ++it)
+        out.insert(it.key(), owned(it.value()));
+    return out;
 }
 
 QMap<int, QString> CLocalConfig::GetProcessorPlanNames() const
 {
     QMutexLocker lock(&m_memoryLock);
-    return m_processorPlans;
+    QMap<int, QString> out;
+    for (auto it = m_processorPlans.cbegin(); it != m_processorPlans.cend(); ++it)
+        out.insert(it.key(), owned(it.value()));
+    return out;
 }
 
 int CLocalConfig::GetPortMapping(int output) const
@@ -429,7 +446,10 @@ int CLocalConfig::GetPortMapping(int output) const
 QMap<int, int> CLocalConfig::GetAllPortMappings() const
 {
     QMutexLocker lock(&m_memoryLock);
-    return m_portMap;
+    QMap<int, int> out;
+    for (auto it = m_portMap.cbegin(); it != m_portMap.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
 }
 
 void CLocalConfig::setInt(const QString &key, int v)
@@ -454,7 +474,7 @@ bool CLocalConfig::WriteKeyText(const QString &key, const QString &value)
 
 bool CLocalConfig::writeKey(const QString &key, const QString &value, const std::function<void()> &memory)
 {
-    return write(memory, [&](QSettings &s) { s.setValue(key, value); });
+    return write(memory, [&](QSettings &s) { s.setValue(owned(key), owned(value)); });
 }
 
 bool CLocalConfig::write(const std::function<void()> &memory, const std::function<void(QSettings &)> &file)
@@ -572,8 +592,8 @@ void CLocalConfig::SetClockTime(int n, int start, const QString &openTime, const
         },
         [&](QSettings &s) {
             s.setValue(clockKey(n, "Start"), start);
-            s.setValue(clockKey(n, "OpenTime"), openTime);
-            s.setValue(clockKey(n, "CloseTime"), closeTime);
+            s.setValue(clockKey(n, "OpenTime"), owned(openTime));
+            s.setValue(clockKey(n, "CloseTime"), owned(closeTime));
         });
 }
 
@@ -595,7 +615,7 @@ bool CLocalConfig::setPlan(QMap<int, QString> CLocalConfig::*map, const char *gr
             (this->*map)[slot] = name;
         }
         QSettings s(FileName(), QSettings::IniFormat);
-        s.setValue(QStringLiteral("%1/%2").arg(QLatin1String(group), QString::number(slot)), name);
+        s.setValue(QStringLiteral("%1/%2").arg(QLatin1String(group), QString::number(slot)), owned(name));
         error = commit(s);
         QMutexLocker lock(&m_memoryLock);
         m_writeError = error;

@@ -4,11 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
+#include <thread>
 #include <vector>
 
 // The settings store read and written from several threads at once, as the GUI, the link and
@@ -20,15 +19,14 @@ class TestConfigThreads : public QObject
 
     QTemporaryDir m_dir;
 
+    // Plain threads: their join is one the thread checker sees, unlike a wait inside QtCore.
     static void runAll(const std::vector<std::function<void()>> &bodies)
     {
-        std::vector<std::unique_ptr<QThread>> threads;
+        std::vector<std::thread> threads;
         for (const auto &body : bodies)
-            threads.emplace_back(QThread::create(body));
+            threads.emplace_back(body);
         for (auto &t : threads)
-            t->start();
-        for (auto &t : threads)
-            QVERIFY(t->wait(60000));
+            t.join();
     }
 
 private slots:
@@ -112,6 +110,27 @@ private slots:
         CLocalConfig *again = CLocalConfig::Instance();
         again->LoadConfig();
         check(again);
+    }
+
+    // Two threads write one key at once: whichever value is last in memory is last in the file.
+    void oneKeyTwoWriters()
+    {
+        CLocalConfig *cfg = CLocalConfig::Instance();
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            auto writer = [cfg](int base) {
+                return [cfg, base] {
+                    for (int i = 0; i < 20; ++i)
+                        cfg->SetCmdDelay(base + i);
+                };
+            };
+            runAll({writer(1000), writer(2000)});
+            const int inMemory = cfg->GetCmdDelay();
+            QVERIFY(inMemory == 1019 || inMemory == 2019);
+            CLocalConfig::Release();
+            cfg = CLocalConfig::Instance();
+            cfg->LoadConfig();
+            QCOMPARE(cfg->GetCmdDelay(), inMemory);
+        }
     }
 
     // Two threads give the same names to slots of their own at the same moments: each name is
