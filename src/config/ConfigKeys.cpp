@@ -42,6 +42,12 @@ Key textKey(const QString &name, const QString &def, const QString &meaning, Kin
     return k;
 }
 
+Key measure(Key k)
+{
+    k.measure = true;
+    return k;
+}
+
 Key choiceKey(const QString &name, const QString &def, const QStringList &choices, const QString &meaning)
 {
     Key k = textKey(name, def, meaning, Kind::Choice);
@@ -101,8 +107,8 @@ std::vector<Key> build()
     add(intKey(QStringLiteral("Net/Port"), 23, 1, 65535, QStringLiteral("processor's TCP port")));
     // A minute between two commands is already far beyond any device's need; more would make
     // a queued plan look hung.
-    add(intKey(QStringLiteral("CmdDelay/Delay"), 150, 0, 60000,
-               QStringLiteral("pause in ms between two commands outside processor mode")));
+    add(measure(intKey(QStringLiteral("CmdDelay/Delay"), 150, 0, 60000,
+                       QStringLiteral("pause in ms between two commands outside processor mode"))));
     add(intKey(QStringLiteral("LinkCtrl/Ctrl"), 0, 0, 2,
                QStringLiteral("which devices wall actions drive: 0 both, 1 matrix, 2 screens")));
     add(textKey(
@@ -116,21 +122,21 @@ std::vector<Key> build()
                    QStringLiteral("1 when the wall is in use"), QStringLiteral("Mix_Main|Left|Right/Open")));
     for (const char *field : {"Row", "Col"})
         for (int i = 0; i < 3; ++i)
-            add(intKey(QStringLiteral("Mix_%1/%2").arg(QLatin1String(walls[i]), QLatin1String(field)),
-                       sides[i], 1, maxSide, QStringLiteral("screens of the wall"),
-                       QStringLiteral("Mix_Main|Left|Right/Row, .../Col")));
+            add(measure(intKey(QStringLiteral("Mix_%1/%2").arg(QLatin1String(walls[i]), QLatin1String(field)),
+                               sides[i], 1, maxSide, QStringLiteral("screens of the wall"),
+                               QStringLiteral("Mix_Main|Left|Right/Row, .../Col"))));
     {
         Key res = intKey(QStringLiteral("DstScreen/Resolution"), 15, 0, 0,
                          QStringLiteral("output resolution code"));
         res.kind = Kind::Code;
         add(res);
     }
-    add(intKey(QStringLiteral("DstScreen/WidthOne"), 1920, 1, maxPixels,
-               QStringLiteral("width of one screen in pixels"),
-               QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne")));
-    add(intKey(QStringLiteral("DstScreen/HeightOne"), 1080, 1, maxPixels,
-               QStringLiteral("height of one screen in pixels"),
-               QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne")));
+    add(measure(intKey(QStringLiteral("DstScreen/WidthOne"), 1920, 1, maxPixels,
+                       QStringLiteral("width of one screen in pixels"),
+                       QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne"))));
+    add(measure(intKey(QStringLiteral("DstScreen/HeightOne"), 1080, 1, maxPixels,
+                       QStringLiteral("height of one screen in pixels"),
+                       QStringLiteral("DstScreen/WidthOne, DstScreen/HeightOne"))));
 
     const char *const matrices[] = {"VGA", "DVI", "HDMI"};
     struct MatrixField
@@ -149,9 +155,12 @@ std::vector<Key> build()
         {"Output", 0, 256, "Matrix_VGA|DVI|HDMI/Input, .../Output", "number of matrix outputs"},
     };
     for (const MatrixField &f : matrixFields)
-        for (const char *m : matrices)
-            add(intKey(QStringLiteral("Matrix_%1/%2").arg(QLatin1String(m), QLatin1String(f.field)), 0, f.low,
-                       f.high, QLatin1String(f.meaning), QLatin1String(f.family)));
+        for (const char *m : matrices) {
+            Key k = intKey(QStringLiteral("Matrix_%1/%2").arg(QLatin1String(m), QLatin1String(f.field)), 0,
+                           f.low, f.high, QLatin1String(f.meaning), QLatin1String(f.family));
+            k.measure = f.low == 0 && f.high > 1 && QLatin1String(f.field) != QLatin1String("Protocol");
+            add(k);
+        }
 
     for (int level = 1; level <= 3; ++level)
         add(textKey(QStringLiteral("Login/Reference%1").arg(level), Passwords::DefaultReferenceHash(level),

@@ -31,12 +31,21 @@ struct Key
     int high = 0;
     QStringList choices; // Kind::Choice
     QString meaning;
+    // A size, count or pause: out of range it reads as the nearest bound. A code or flag out
+    // of range means nothing, so it reads as the default.
+    bool measure = false;
 
     int DefaultInt() const { return def.toInt(); }
     // "1..65535", "one of none even odd", "H:MM:SS", ...
     QString Range() const;
-    // Brings a number read from the file into the key's range (Kind::Int only).
-    int Bound(int v) const { return kind == Kind::Int ? qBound(low, v, high) : v; }
+    // A number read from the file as the program uses it (Kind::Int only): itself inside the
+    // range; outside, the nearest bound for a measure, else the default.
+    int Bound(int v) const
+    {
+        if (kind != Kind::Int || (v >= low && v <= high))
+            return v;
+        return measure ? qBound(low, v, high) : DefaultInt();
+    }
 };
 
 // Every key with a fixed name, in the file's documented order. Remarks (Remark/ID, any number

@@ -134,9 +134,9 @@ private slots:
                      qPrintable(typed.error));
     }
 
-    // A number that got into the file out of range (by hand, or forced by a tool) reads as the
-    // nearest bound, never as itself.
-    void storedOutOfRangeReadsTheNearestBound_data()
+    // A number that got into the file out of range (by hand, or forced by a tool) never reads as
+    // itself: a size, count or pause as its nearest bound, a code or flag as its default.
+    void storedOutOfRangeReadsWithinRange_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("key");
@@ -144,14 +144,20 @@ private slots:
         QTest::newRow("pause of 15 minutes")
             << QByteArray("[CmdDelay]\nDelay=900000\n") << "CmdDelay/Delay" << 60000;
         QTest::newRow("negative pause") << QByteArray("[CmdDelay]\nDelay=-40\n") << "CmdDelay/Delay" << 0;
-        QTest::newRow("port past the last") << QByteArray("[Net]\nPort=70000\n") << "Net/Port" << 65535;
-        QTest::newRow("device choice 7") << QByteArray("[LinkCtrl]\nCtrl=7\n") << "LinkCtrl/Ctrl" << 2;
+        QTest::newRow("wall of 100000 rows")
+            << QByteArray("[Mix_Left]\nRow=100000\n") << "Mix_Left/Row" << 64;
+        QTest::newRow("a million matrix inputs")
+            << QByteArray("[Matrix_DVI]\nInput=1000000\n") << "Matrix_DVI/Input" << 256;
+        // Codes and flags have no nearest meaning: they read as their default.
+        QTest::newRow("port past the last") << QByteArray("[Net]\nPort=70000\n") << "Net/Port" << 23;
+        QTest::newRow("device choice 7") << QByteArray("[LinkCtrl]\nCtrl=7\n") << "LinkCtrl/Ctrl" << 0;
+        QTest::newRow("login device -2") << QByteArray("[Login]\nDev=-2\n") << "Login/Dev" << 0;
         QTest::newRow("port map -9") << QByteArray("[OutPortMapping]\n5=-9\n") << "OutPortMapping/5" << -1;
         QTest::newRow("resolution code stays")
             << QByteArray("[DstScreen]\nResolution=8\n") << "DstScreen/Resolution" << 8;
         QTest::newRow("in range stays") << QByteArray("[CmdDelay]\nDelay=40\n") << "CmdDelay/Delay" << 40;
     }
-    void storedOutOfRangeReadsTheNearestBound()
+    void storedOutOfRangeReadsWithinRange()
     {
         QFETCH(QByteArray, file);
         QFETCH(QString, key);

@@ -92,9 +92,9 @@ private slots:
     {
         TestUtil::RunResult r = wallctl({"config", "set", "--force", "Net/Port", "70000"});
         QCOMPARE(r.exitCode, 0);
-        // The file keeps what was forced; the program reads it within the port's range.
+        // The file keeps what was forced; the program reads no such port, so the default.
         r = wallctl({"config", "get", "Net/Port"});
-        QCOMPARE(r.out, QByteArray("65535\n"));
+        QCOMPARE(r.out, QByteArray("23\n"));
         r = wallctl({"config", "set", "Custom/Thing", "1", "--force"});
         QCOMPARE(r.exitCode, 0);
         QFile ini(m_data + "/LocalConfig.ini");
