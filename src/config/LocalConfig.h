@@ -16,7 +16,7 @@ class QSettings;
 // Remarks are the exception: they are never cached, every read goes to the file.
 //
 // Keys, defaults and ranges come from ConfigKeys: a number read from the file (or stored by a
-// tool that forced it) outside its key's range reads as the nearest bound.
+// tool that forced it) outside its key's range never reads as itself (ConfigKeys::Key::Bound).
 //
 // Safe to use from any thread: the GUI writes while the link, the command test and the engine
 // read. Memory is guarded by one lock, held only for a copy in or out, so readers never wait on
