@@ -1,6 +1,6 @@
 #include "config/LocalConfig.h"
 
-#include "base/Passwords.h"
+#include "config/ConfigKeys.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,112 +14,57 @@
 
 namespace {
 
-struct IntKey
+using ConfigKeys::Key;
+using ConfigKeys::Kind;
+
+Q_LOGGING_CATEGORY(lcConfig, "wall.config")
+
+bool isNumber(const Key &k)
 {
-    const char *key;
-    int def;
-};
-struct TextKey
+    return k.kind == Kind::Int || k.kind == Kind::Code;
+}
+
+// Where a row's value is kept in memory.
+enum class Slot { Int, Text, Plan, ProcessorPlan, Port, Clock };
+
+Slot slotOf(const Key &k)
 {
-    const char *key;
-    const char *def;
-};
+    if (k.name.startsWith(QLatin1String("YuAn/")))
+        return Slot::Plan;
+    if (k.name.startsWith(QLatin1String("ProcesserYuAn/")))
+        return Slot::ProcessorPlan;
+    if (k.name.startsWith(QLatin1String("OutPortMapping/")))
+        return Slot::Port;
+    if (k.name.startsWith(QLatin1String("ClockTime")))
+        return Slot::Clock;
+    return isNumber(k) ? Slot::Int : Slot::Text;
+}
 
-// Table order is the file's documented order; AllEntries() lists in this order.
-const IntKey kIntKeys[] = {
-    {"Language/English", 0},
-    {"FunctionSwitch/LeaveOutID", 0},
-    {"FunctionSwitch/ShowClearAll", 0},
-    {"Login/Dev", 0},
-    {"Sercial/Open", 0},
-    {"Sercial/MixCBR", 9600},
-    {"Sercial/ProcessorCBR", 115200},
-    {"Net/Open", 0},
-    {"Net/Port", 23},
-    {"CmdDelay/Delay", 150},
-    {"LinkCtrl/Ctrl", 0},
-    {"Link/AutoReconnect", 1},
-    {"Mix_Main/Open", 0},
-    {"Mix_Left/Open", 0},
-    {"Mix_Right/Open", 0},
-    {"Mix_Main/Row", 4},
-    {"Mix_Left/Row", 2},
-    {"Mix_Right/Row", 2},
-    {"Mix_Main/Col", 4},
-    {"Mix_Left/Col", 2},
-    {"Mix_Right/Col", 2},
-    {"DstScreen/Resolution", 15},
-    {"DstScreen/WidthOne", 1920},
-    {"DstScreen/HeightOne", 1080},
-    {"Matrix_VGA/Open", 0},
-    {"Matrix_DVI/Open", 0},
-    {"Matrix_HDMI/Open", 0},
-    {"Matrix_VGA/Protocol", 0},
-    {"Matrix_DVI/Protocol", 0},
-    {"Matrix_HDMI/Protocol", 0},
-    {"Matrix_VGA/Input", 0},
-    {"Matrix_DVI/Input", 0},
-    {"Matrix_HDMI/Input", 0},
-    {"Matrix_VGA/Output", 0},
-    {"Matrix_DVI/Output", 0},
-    {"Matrix_HDMI/Output", 0},
-};
-
-// The last three are the serial line beyond its rate; their defaults are the 8N1 of older files.
-const TextKey kTextKeys[] = {
-    {"Program/Name", ""},
-    {"Readme/Content", ""},
-    {"Company/Content", ""},
-    {"Mix_Protocol/Name", ""},
-    {"Matrix_Protocol/Name", ""},
-    {"Login/Passward1", ""},
-    {"Login/Passward2", ""},
-    {"Net/IP", "192.168.1.192"},
-    {"Language/Locale", ""},
-    {"Sercial/Name", ""},
-    {"Sercial/Parity", "none"},
-    {"Sercial/StopBits", "1"},
-    {"Sercial/FlowControl", "none"},
-};
-
-const char *const kWallGroups[] = {"Mix_Main", "Mix_Left", "Mix_Right"};
-const char *const kMatrixGroups[] = {"Matrix_VGA", "Matrix_DVI", "Matrix_HDMI"};
-
-QString referenceKey(int level)
+// The number after the slash of a map key ("YuAn/7" -> 7).
+int mapIndex(const QString &key)
 {
-    return QStringLiteral("Login/Reference%1").arg(level);
+    return key.section(QLatin1Char('/'), 1).toInt();
 }
 
 int defaultInt(const QString &key)
 {
-    for (const IntKey &k : kIntKeys)
-        if (key == QLatin1String(k.key))
-            return k.def;
-    if (key.startsWith(QLatin1String("ClockTime")))
-        return 0;
-    return 0;
+    const Key *k = ConfigKeys::Find(key);
+    return k ? k->DefaultInt() : 0;
 }
 
 QString defaultText(const QString &key)
 {
-    for (const TextKey &k : kTextKeys)
-        if (key == QLatin1String(k.key))
-            return QString::fromUtf8(k.def);
-    if (key.endsWith(QLatin1String("/OpenTime")))
-        return QStringLiteral("8:00:00");
-    if (key.endsWith(QLatin1String("/CloseTime")))
-        return QStringLiteral("18:00:00");
-    for (int level = 1; level <= 3; ++level)
-        if (key == referenceKey(level))
-            return Passwords::DefaultReferenceHash(level);
-    for (int which = 1; which <= 2; ++which)
-        if (key == QStringLiteral("Advance/Code%1").arg(which))
-            return Passwords::DefaultAccessCodeHash(which);
-    return QString();
+    const Key *k = ConfigKeys::Find(key);
+    return k ? k->def : QString();
 }
 
-Q_LOGGING_CATEGORY(lcConfig, "wall.config")
+int bounded(const QString &key, int v)
+{
+    const Key *k = ConfigKeys::Find(key);
+    return k ? k->Bound(v) : v;
+}
 
+QMutex g_staticsLock; // the handler, the file name and the instance
 std::function<void(const QString &)> g_writeFailure;
 
 // QVariant::toInt semantics: anything that is not a decimal integer reads 0.
@@ -128,6 +73,21 @@ int readInt(const QSettings &s, const QString &key, int def)
     if (!s.contains(key))
         return def;
     return s.value(key).toString().trimmed().toInt();
+}
+
+// A number as the program uses it: brought into its key's range, and said so in the log, since
+// a hand-edited pause of 900000 ms would otherwise hold every queued command for 15 minutes.
+int readBoundedInt(const QSettings &s, const QString &key, int def)
+{
+    const int raw = readInt(s, key, def);
+    const int v = bounded(key, raw);
+    if (v != raw) {
+        const Key *k = ConfigKeys::Find(key);
+        qCWarning(lcConfig).noquote()
+            << QStringLiteral("%1: %2=%3 is outside %4; %5 is used")
+                   .arg(CLocalConfig::FileName(), key, QString::number(raw), k->Range(), QString::number(v));
+    }
+    return v;
 }
 
 // The value of an INI line as the settings facility reads it, but as one text: quotes are
@@ -191,11 +151,20 @@ QString rawIniValue(const QString &file, const QString &key)
 }
 
 // A text key: one text even when it holds commas, which the facility would make a list of.
+// A text of its own, sharing no buffer. The settings facility keeps what it reads and writes in a
+// process-wide cache and releases it inside QtCore, whose reference counting the thread checker
+// cannot see; a buffer shared between that cache and the values readers copy would look to it
+// like a race. Values cross that border only as copies.
+QString owned(const QString &text)
+{
+    return text.isEmpty() ? QString() : QString(text.constData(), text.size());
+}
+
 QString readText(const QSettings &s, const QString &key, const QString &def)
 {
     const QVariant v = s.value(key, def);
     if (v.typeId() != QMetaType::QStringList)
-        return v.toString();
+        return owned(v.toString());
     return unescapeIniText(rawIniValue(s.fileName(), key));
 }
 
@@ -239,12 +208,13 @@ QByteArray escapeNonAscii(const QByteArray &content, bool *changed)
     return *changed ? out.toUtf8() : content;
 }
 
-QString accessCodeKey(int which)
-{
-    return QStringLiteral("Advance/Code%1").arg(which);
-}
-
 CLocalConfig *g_instance = nullptr;
+
+QString &settingsPath()
+{
+    static QString path;
+    return path;
+}
 
 } // namespace
 
@@ -252,6 +222,7 @@ CLocalConfig::CLocalConfig() = default;
 
 CLocalConfig *CLocalConfig::Instance()
 {
+    QMutexLocker lock(&g_staticsLock);
     if (!g_instance)
         g_instance = new CLocalConfig;
     return g_instance;
@@ -259,39 +230,34 @@ CLocalConfig *CLocalConfig::Instance()
 
 void CLocalConfig::Release()
 {
+    QMutexLocker lock(&g_staticsLock);
     delete g_instance;
     g_instance = nullptr;
 }
 
-namespace {
-QString &settingsPath()
-{
-    static QString path;
-    return path;
-}
-} // namespace
-
 QString CLocalConfig::FileName()
 {
+    QMutexLocker lock(&g_staticsLock);
     return settingsPath().isEmpty() ? QStringLiteral("LocalConfig.ini") : settingsPath();
 }
 
 void CLocalConfig::SetFileName(const QString &path)
 {
+    QMutexLocker lock(&g_staticsLock);
     settingsPath() = path;
 }
 
 void CLocalConfig::SetWriteFailureHandler(std::function<void(const QString &)> handler)
 {
+    QMutexLocker lock(&g_staticsLock);
     g_writeFailure = std::move(handler);
 }
 
-void CLocalConfig::checkLoadedFile()
+QString CLocalConfig::checkLoadedFile()
 {
-    m_loadProblem.clear();
     QFile f(FileName());
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return;
+        return QString();
     const QByteArray content = f.read(4 << 20);
     f.close();
     QString why;
@@ -304,94 +270,128 @@ void CLocalConfig::checkLoadedFile()
     else if (QSettings(FileName(), QSettings::IniFormat).status() == QSettings::FormatError)
         why = QStringLiteral("it is not in INI format");
     if (why.isEmpty())
-        return;
+        return QString();
     // Keep the damaged file for whoever wants to look at it; the settings read as defaults.
     const QString copy = FileName() + QStringLiteral(".bad-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const bool kept = QFile::exists(copy) || QFile::copy(FileName(), copy);
-    m_loadProblem = kept ? QStringLiteral("%1 is damaged (%2); a copy is kept as %3; the damaged "
-                                          "settings read as defaults")
-                               .arg(FileName(), why, copy)
-                         : QStringLiteral("%1 is damaged (%2); the damaged settings read as defaults")
-                               .arg(FileName(), why);
-    qCWarning(lcConfig).noquote() << m_loadProblem;
+    const QString problem =
+        kept ? QStringLiteral(
+                   "%1 is damaged (%2); a copy is kept as %3; the damaged settings read as defaults")
+                   .arg(FileName(), why, copy)
+             : QStringLiteral("%1 is damaged (%2); the damaged settings read as defaults")
+                   .arg(FileName(), why);
+    qCWarning(lcConfig).noquote() << problem;
+    return problem;
 }
 
 void CLocalConfig::LoadConfig()
 {
-    checkLoadedFile();
+    QMutexLocker fileLock(&m_fileLock);
+    const QString problem = checkLoadedFile();
     QSettings s(FileName(), QSettings::IniFormat);
-    for (const IntKey &k : kIntKeys)
-        m_ints[QString::fromLatin1(k.key)] = readInt(s, QString::fromLatin1(k.key), k.def);
-    for (const TextKey &k : kTextKeys) {
-        const QString key = QString::fromLatin1(k.key);
-        QString v = readText(s, key, QString::fromUtf8(k.def));
-        if (key.startsWith(QLatin1String("Login/Passward")))
-            v.remove(QLatin1Char('"'));
-        m_texts[key] = v;
+    QMap<QString, int> ints;
+    QMap<QString, QString> texts;
+    QMap<int, QString> plans;
+    QMap<int, QString> processorPlans;
+    QMap<int, int> portMap;
+    for (const Key &k : ConfigKeys::Table()) {
+        switch (slotOf(k)) {
+        case Slot::Clock: break; // the timer slots have a load of their own
+        case Slot::Int: ints[k.name] = readBoundedInt(s, k.name, k.DefaultInt()); break;
+        case Slot::Text: {
+            QString v = readText(s, k.name, k.def);
+            if (k.name.startsWith(QLatin1String("Login/Passward")))
+                v.remove(QLatin1Char('"'));
+            texts[k.name] = v;
+            break;
+        }
+        case Slot::Plan: plans[mapIndex(k.name)] = readText(s, k.name, k.def); break;
+        case Slot::ProcessorPlan: processorPlans[mapIndex(k.name)] = readText(s, k.name, k.def); break;
+        case Slot::Port: portMap[mapIndex(k.name)] = readBoundedInt(s, k.name, k.DefaultInt()); break;
+        }
     }
-    for (int level = 1; level <= 3; ++level) {
-        const QString key = referenceKey(level);
-        m_texts[key] = readText(s, key, defaultText(key));
-    }
-    for (int which = 1; which <= 2; ++which) {
-        const QString key = accessCodeKey(which);
-        m_texts[key] = readText(s, key, defaultText(key));
-    }
-
-    m_plans.clear();
-    m_processorPlans.clear();
-    m_portMap.clear();
-    for (int slot = 1; slot <= kPlanSlots; ++slot)
-        m_plans[slot] = readText(s, QStringLiteral("YuAn/%1").arg(slot), QString());
-    for (int slot = 1; slot <= kPlanSlots; ++slot)
-        m_processorPlans[slot] = readText(s, QStringLiteral("ProcesserYuAn/%1").arg(slot), QString());
-    for (int out = 0; out < kPortMappings; ++out)
-        m_portMap[out] = readInt(s, QStringLiteral("OutPortMapping/%1").arg(out), -1);
+    QMutexLocker memory(&m_memoryLock);
+    m_loadProblem = problem;
+    for (auto it = ints.cbegin(); it != ints.cend(); ++it)
+        m_ints[it.key()] = it.value();
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        m_texts[it.key()] = it.value();
+    m_plans = plans;
+    m_processorPlans = processorPlans;
+    m_portMap = portMap;
 }
 
 void CLocalConfig::LoadClockTimes()
 {
+    QMutexLocker fileLock(&m_fileLock);
     QSettings s(FileName(), QSettings::IniFormat);
-    for (int n = 1; n <= kClockSlots; ++n) {
-        const QString start = clockKey(n, "Start");
-        m_ints[start] = readInt(s, start, 0);
-        for (const char *field : {"OpenTime", "CloseTime"}) {
-            const QString key = clockKey(n, field);
-            m_texts[key] = readText(s, key, defaultText(key));
-        }
+    QMap<QString, int> ints;
+    QMap<QString, QString> texts;
+    for (const Key &k : ConfigKeys::Table()) {
+        if (slotOf(k) != Slot::Clock)
+            continue;
+        if (isNumber(k))
+            ints[k.name] = readBoundedInt(s, k.name, k.DefaultInt());
+        else
+            texts[k.name] = readText(s, k.name, k.def);
     }
+    QMutexLocker memory(&m_memoryLock);
+    for (auto it = ints.cbegin(); it != ints.cend(); ++it)
+        m_ints[it.key()] = it.value();
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        m_texts[it.key()] = it.value();
+}
+
+QString CLocalConfig::LoadProblem() const
+{
+    QMutexLocker lock(&m_memoryLock);
+    return owned(m_loadProblem);
+}
+
+QString CLocalConfig::LastWriteError() const
+{
+    QMutexLocker lock(&m_memoryLock);
+    return owned(m_writeError);
+}
+
+void CLocalConfig::PresetLanguage(int v)
+{
+    QMutexLocker lock(&m_memoryLock);
+    m_ints[QStringLiteral("Language/English")] = v;
 }
 
 QList<CLocalConfig::Entry> CLocalConfig::AllEntries() const
 {
     QList<Entry> out;
-    auto addInt = [&](const QString &key, int def) {
-        const int v = intValue(key);
-        out.append({key, QString::number(v), v == def});
-    };
-    auto addText = [&](const QString &key, const QString &def) {
-        const QString v = textValue(key);
-        out.append({key, v, v == def});
-    };
-    for (const IntKey &k : kIntKeys)
-        addInt(QString::fromLatin1(k.key), k.def);
-    for (const TextKey &k : kTextKeys)
-        addText(QString::fromLatin1(k.key), QString::fromUtf8(k.def));
-    for (int level = 1; level <= 3; ++level)
-        addText(referenceKey(level), defaultText(referenceKey(level)));
-    for (int which = 1; which <= 2; ++which)
-        addText(accessCodeKey(which), defaultText(accessCodeKey(which)));
-    for (int n = 1; n <= kClockSlots; ++n) {
-        addInt(clockKey(n, "Start"), 0);
-        addText(clockKey(n, "OpenTime"), defaultText(clockKey(n, "OpenTime")));
-        addText(clockKey(n, "CloseTime"), defaultText(clockKey(n, "CloseTime")));
+    for (const Key &k : ConfigKeys::Table()) {
+        switch (slotOf(k)) {
+        case Slot::Int:
+        case Slot::Clock:
+            if (isNumber(k)) {
+                const int v = intValue(k.name);
+                out.append({k.name, QString::number(v), v == k.DefaultInt()});
+            } else {
+                const QString v = textValue(k.name);
+                out.append({k.name, v, v == k.def});
+            }
+            break;
+        case Slot::Text: {
+            const QString v = textValue(k.name);
+            out.append({k.name, v, v == k.def});
+            break;
+        }
+        default: break; // the maps follow, with exactly the entries they hold
+        }
     }
-    for (auto it = m_plans.cbegin(); it != m_plans.cend(); ++it)
+    const QMap<int, QString> plans = GetPlanNames();
+    const QMap<int, QString> processorPlans = GetProcessorPlanNames();
+    const QMap<int, int> ports = GetAllPortMappings();
+    for (auto it = plans.cbegin(); it != plans.cend(); ++it)
         out.append({QStringLiteral("YuAn/%1").arg(it.key()), it.value(), it.value().isEmpty()});
-    for (auto it = m_processorPlans.cbegin(); it != m_processorPlans.cend(); ++it)
+    for (auto it = processorPlans.cbegin(); it != processorPlans.cend(); ++it)
         out.append({QStringLiteral("ProcesserYuAn/%1").arg(it.key()), it.value(), it.value().isEmpty()});
-    for (auto it = m_portMap.cbegin(); it != m_portMap.cend(); ++it)
+    for (auto it = ports.cbegin(); it != ports.cend(); ++it)
         out.append({QStringLiteral("OutPortMapping/%1").arg(it.key()), QString::number(it.value()),
                     it.value() == -1});
     return out;
@@ -399,97 +399,162 @@ QList<CLocalConfig::Entry> CLocalConfig::AllEntries() const
 
 int CLocalConfig::intValue(const QString &key) const
 {
-    auto it = m_ints.constFind(key);
-    return it == m_ints.cend() ? defaultInt(key) : it.value();
+    int v = 0;
+    {
+        QMutexLocker lock(&m_memoryLock);
+        auto it = m_ints.constFind(key);
+        if (it == m_ints.cend())
+            return defaultInt(key);
+        v = it.value();
+    }
+    return bounded(key, v);
 }
 
+// Readers on other threads get copies that share nothing with the store: a shared buffer
+// released later by an assignment inside QtCore is a race the thread checker cannot rule out.
 QString CLocalConfig::textValue(const QString &key) const
 {
+    QMutexLocker lock(&m_memoryLock);
     auto it = m_texts.constFind(key);
-    return it == m_texts.cend() ? defaultText(key) : it.value();
+    return it == m_texts.cend() ? defaultText(key) : owned(it.value());
+}
+
+QMap<int, QString> CLocalConfig::GetPlanNames() const
+{
+    QMutexLocker lock(&m_memoryLock);
+    QMap<int, QString> out;
+    for (auto it = m_plans.cbegin(); it != m_plans.cend(); ++it)
+        out.insert(it.key(), owned(it.value()));
+    return out;
+}
+
+QMap<int, QString> CLocalConfig::GetProcessorPlanNames() const
+{
+    QMutexLocker lock(&m_memoryLock);
+    QMap<int, QString> out;
+    for (auto it = m_processorPlans.cbegin(); it != m_processorPlans.cend(); ++it)
+        out.insert(it.key(), owned(it.value()));
+    return out;
+}
+
+int CLocalConfig::GetPortMapping(int output) const
+{
+    QMutexLocker lock(&m_memoryLock);
+    return m_portMap.value(output, -1);
+}
+
+QMap<int, int> CLocalConfig::GetAllPortMappings() const
+{
+    QMutexLocker lock(&m_memoryLock);
+    QMap<int, int> out;
+    for (auto it = m_portMap.cbegin(); it != m_portMap.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
 }
 
 void CLocalConfig::setInt(const QString &key, int v)
 {
-    m_ints[key] = v;
-    writeKey(key, QString::number(v));
+    writeKey(key, QString::number(v), [this, key, v] { m_ints[key] = v; });
 }
 
 void CLocalConfig::setText(const QString &key, const QString &v)
 {
-    m_texts[key] = v;
-    writeKey(key, v);
+    writeKey(key, v, [this, key, v] { m_texts[key] = v; });
 }
 
 bool CLocalConfig::WriteKeyText(const QString &key, const QString &value)
 {
-    if (m_ints.contains(key))
-        m_ints[key] = value.trimmed().toInt();
-    else if (m_texts.contains(key))
-        m_texts[key] = value;
-    writeKey(key, value);
-    return m_writeError.isEmpty();
+    return writeKey(key, value, [this, key, value] {
+        if (m_ints.contains(key))
+            m_ints[key] = value.trimmed().toInt();
+        else if (m_texts.contains(key))
+            m_texts[key] = value;
+    });
 }
 
-void CLocalConfig::writeKey(const QString &key, const QString &value)
+bool CLocalConfig::writeKey(const QString &key, const QString &value, const std::function<void()> &memory)
 {
-    QSettings s(FileName(), QSettings::IniFormat);
-    s.setValue(key, value);
-    commit(s);
+    return write(memory, [&](QSettings &s) { s.setValue(owned(key), owned(value)); });
 }
 
-bool CLocalConfig::commit(QSettings &s)
+bool CLocalConfig::write(const std::function<void()> &memory, const std::function<void(QSettings &)> &file)
 {
-    s.sync();
     QString error;
-    if (s.status() != QSettings::NoError) {
-        const QFileInfo file(QFileInfo(FileName()).absoluteFilePath());
-        const QFileInfo dir(file.absolutePath());
-        error = !dir.isWritable() || (file.exists() && !file.isWritable())
-                    ? QStringLiteral("cannot write %1: the folder or file is read-only").arg(file.filePath())
-                    : QStringLiteral("cannot write %1").arg(file.filePath());
-    } else {
-        QFile f(FileName());
-        bool changed = false;
-        QByteArray content;
-        if (f.open(QIODevice::ReadOnly)) {
-            content = escapeNonAscii(f.readAll(), &changed);
-            f.close();
+    {
+        QMutexLocker fileLock(&m_fileLock);
+        if (memory) {
+            QMutexLocker lock(&m_memoryLock);
+            memory();
         }
-        if (changed) {
-            QSaveFile out(FileName());
-            if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
-                error = QStringLiteral("cannot write %1: %2")
-                            .arg(QFileInfo(FileName()).absoluteFilePath(), out.errorString());
-        }
+        QSettings s(FileName(), QSettings::IniFormat);
+        file(s);
+        error = commit(s);
+        QMutexLocker lock(&m_memoryLock);
+        m_writeError = error;
     }
-    m_writeError = error;
+    return reportWrite(error);
+}
+
+bool CLocalConfig::reportWrite(const QString &error)
+{
     if (error.isEmpty())
         return true;
     qCWarning(lcConfig).noquote() << error;
-    if (g_writeFailure)
-        g_writeFailure(error);
+    std::function<void(const QString &)> handler;
+    {
+        QMutexLocker lock(&g_staticsLock);
+        handler = g_writeFailure;
+    }
+    // Called with no lock held: a handler may well read the settings back.
+    if (handler)
+        handler(error);
     return false;
+}
+
+QString CLocalConfig::commit(QSettings &s)
+{
+    s.sync();
+    if (s.status() != QSettings::NoError) {
+        const QFileInfo file(QFileInfo(FileName()).absoluteFilePath());
+        const QFileInfo dir(file.absolutePath());
+        return !dir.isWritable() || (file.exists() && !file.isWritable())
+                   ? QStringLiteral("cannot write %1: the folder or file is read-only").arg(file.filePath())
+                   : QStringLiteral("cannot write %1").arg(file.filePath());
+    }
+    QFile f(FileName());
+    bool changed = false;
+    QByteArray content;
+    if (f.open(QIODevice::ReadOnly)) {
+        content = escapeNonAscii(f.readAll(), &changed);
+        f.close();
+    }
+    if (changed) {
+        QSaveFile out(FileName());
+        if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+            return QStringLiteral("cannot write %1: %2")
+                .arg(QFileInfo(FileName()).absoluteFilePath(), out.errorString());
+    }
+    return QString();
 }
 
 QString CLocalConfig::GetReferenceHash(int level) const
 {
-    return textValue(referenceKey(level));
+    return textValue(QStringLiteral("Login/Reference%1").arg(level));
 }
 
 void CLocalConfig::SetReferenceHash(int level, const QString &hash)
 {
-    setText(referenceKey(level), hash);
+    setText(QStringLiteral("Login/Reference%1").arg(level), hash);
 }
 
 QString CLocalConfig::GetAccessCodeHash(int which) const
 {
-    return textValue(accessCodeKey(which));
+    return textValue(QStringLiteral("Advance/Code%1").arg(which));
 }
 
 void CLocalConfig::SetAccessCodeHash(int which, const QString &hash)
 {
-    setText(accessCodeKey(which), hash);
+    setText(QStringLiteral("Advance/Code%1").arg(which), hash);
 }
 
 int CLocalConfig::GetBaudRate(int selector) const
@@ -504,46 +569,69 @@ void CLocalConfig::SetBaudRate(int selector, int rate)
 
 void CLocalConfig::SetScreenSize(int width, int height)
 {
-    m_ints[QStringLiteral("DstScreen/WidthOne")] = width;
-    m_ints[QStringLiteral("DstScreen/HeightOne")] = height;
-    QSettings s(FileName(), QSettings::IniFormat);
-    s.setValue(QStringLiteral("DstScreen/WidthOne"), width);
-    s.setValue(QStringLiteral("DstScreen/HeightOne"), height);
-    commit(s);
+    const QString w = QStringLiteral("DstScreen/WidthOne");
+    const QString h = QStringLiteral("DstScreen/HeightOne");
+    write(
+        [&] {
+            m_ints[w] = width;
+            m_ints[h] = height;
+        },
+        [&](QSettings &s) {
+            s.setValue(w, width);
+            s.setValue(h, height);
+        });
 }
 
 void CLocalConfig::SetClockTime(int n, int start, const QString &openTime, const QString &closeTime)
 {
-    m_ints[clockKey(n, "Start")] = start;
-    m_texts[clockKey(n, "OpenTime")] = openTime;
-    m_texts[clockKey(n, "CloseTime")] = closeTime;
-    QSettings s(FileName(), QSettings::IniFormat);
-    s.setValue(clockKey(n, "Start"), start);
-    s.setValue(clockKey(n, "OpenTime"), openTime);
-    s.setValue(clockKey(n, "CloseTime"), closeTime);
-    commit(s);
+    write(
+        [&] {
+            m_ints[clockKey(n, "Start")] = start;
+            m_texts[clockKey(n, "OpenTime")] = openTime;
+            m_texts[clockKey(n, "CloseTime")] = closeTime;
+        },
+        [&](QSettings &s) {
+            s.setValue(clockKey(n, "Start"), start);
+            s.setValue(clockKey(n, "OpenTime"), owned(openTime));
+            s.setValue(clockKey(n, "CloseTime"), owned(closeTime));
+        });
 }
 
-bool CLocalConfig::setPlan(QMap<int, QString> &map, const char *group, int slot, const QString &name)
+bool CLocalConfig::setPlan(QMap<int, QString> CLocalConfig::*map, const char *group, int slot,
+                           const QString &name)
 {
-    if (!name.isEmpty()) {
-        for (const QString &held : std::as_const(map))
-            if (held == name)
-                return false;
+    // The check and the change under one file lock: two threads giving two slots one name
+    // cannot both succeed.
+    QString error;
+    {
+        QMutexLocker fileLock(&m_fileLock);
+        {
+            QMutexLocker lock(&m_memoryLock);
+            if (!name.isEmpty()) {
+                for (const QString &held : std::as_const(this->*map))
+                    if (held == name)
+                        return false;
+            }
+            (this->*map)[slot] = name;
+        }
+        QSettings s(FileName(), QSettings::IniFormat);
+        s.setValue(QStringLiteral("%1/%2").arg(QLatin1String(group), QString::number(slot)), owned(name));
+        error = commit(s);
+        QMutexLocker lock(&m_memoryLock);
+        m_writeError = error;
     }
-    map[slot] = name;
-    writeKey(QStringLiteral("%1/%2").arg(QLatin1String(group), QString::number(slot)), name);
+    reportWrite(error);
     return true;
 }
 
 bool CLocalConfig::SetPlanName(int slot, const QString &name)
 {
-    return setPlan(m_plans, "YuAn", slot, name);
+    return setPlan(&CLocalConfig::m_plans, "YuAn", slot, name);
 }
 
 bool CLocalConfig::SetProcessorPlanName(int slot, const QString &name)
 {
-    return setPlan(m_processorPlans, "ProcesserYuAn", slot, name);
+    return setPlan(&CLocalConfig::m_processorPlans, "ProcesserYuAn", slot, name);
 }
 
 void CLocalConfig::ClearProcessorPlanNames()
@@ -554,44 +642,42 @@ void CLocalConfig::ClearProcessorPlanNames()
 
 void CLocalConfig::SetPortMapping(int output, int port)
 {
-    m_portMap[output] = port;
-    writeKey(QStringLiteral("OutPortMapping/%1").arg(output), QString::number(port));
+    writeKey(QStringLiteral("OutPortMapping/%1").arg(output), QString::number(port),
+             [this, output, port] { m_portMap[output] = port; });
 }
 
 void CLocalConfig::ClearPortMappings()
 {
-    m_portMap.clear();
-    QSettings s(FileName(), QSettings::IniFormat);
-    s.remove(QStringLiteral("OutPortMapping"));
-    commit(s);
+    write([this] { m_portMap.clear(); }, [](QSettings &s) { s.remove(QStringLiteral("OutPortMapping")); });
 }
 
 void CLocalConfig::SetRemark(const QString &key, const QString &remark)
 {
-    writeKey(QStringLiteral("Remark/") + key, remark);
+    writeKey(QStringLiteral("Remark/") + key, remark, nullptr);
 }
 
 QString CLocalConfig::GetRemark(const QString &key) const
 {
+    QMutexLocker fileLock(&m_fileLock);
     QSettings s(FileName(), QSettings::IniFormat);
     return readText(s, QStringLiteral("Remark/") + key, QString());
 }
 
 void CLocalConfig::ClearRemarks()
 {
-    QSettings s(FileName(), QSettings::IniFormat);
-    s.remove(QStringLiteral("Remark"));
-    commit(s);
+    write(nullptr, [](QSettings &s) { s.remove(QStringLiteral("Remark")); });
 }
 
 QString CLocalConfig::wallKey(Wall w, const char *field)
 {
-    return QStringLiteral("%1/%2").arg(QLatin1String(kWallGroups[w]), QLatin1String(field));
+    static const char *const groups[] = {"Mix_Main", "Mix_Left", "Mix_Right"};
+    return QStringLiteral("%1/%2").arg(QLatin1String(groups[w]), QLatin1String(field));
 }
 
 QString CLocalConfig::matrixKey(MatrixKind k, const char *field)
 {
-    return QStringLiteral("%1/%2").arg(QLatin1String(kMatrixGroups[k]), QLatin1String(field));
+    static const char *const groups[] = {"Matrix_VGA", "Matrix_DVI", "Matrix_HDMI"};
+    return QStringLiteral("%1/%2").arg(QLatin1String(groups[k]), QLatin1String(field));
 }
 
 QString CLocalConfig::clockKey(int n, const char *field)

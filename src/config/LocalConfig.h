@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,15 @@ class QSettings;
 // The one settings object over LocalConfig.ini in the working directory (the data folder).
 // Loaded once at start-up; every setter updates memory and writes its key to the file at once.
 // Remarks are the exception: they are never cached, every read goes to the file.
+//
+// Keys, defaults and ranges come from ConfigKeys: a number read from the file (or stored by a
+// tool that forced it) outside its key's range never reads as itself (ConfigKeys::Key::Bound).
+//
+// Safe to use from any thread: the GUI writes while the link, the command test and the engine
+// read. Memory is guarded by one lock, held only for a copy in or out, so readers never wait on
+// the disk; writers of the file go one at a time, so the file and memory agree on the last
+// value of every key. The write-failure handler is called with no lock held, on the writer's
+// thread.
 class CLocalConfig
 {
 public:
@@ -48,16 +58,16 @@ public:
 
     // Why the settings file could not be read as settings at the last load (random bytes, a
     // NUL), with the name of the copy kept beside it; empty when it read fine.
-    QString LoadProblem() const { return m_loadProblem; }
+    QString LoadProblem() const;
     // Why the last write did not reach the file (read-only folder, full disk); empty after a
     // write that did. Every failed write is also handed to the failure handler.
-    QString LastWriteError() const { return m_writeError; }
+    QString LastWriteError() const;
     static void SetWriteFailureHandler(std::function<void(const QString &reason)> handler);
 
     int GetLanguage() const { return intValue("Language/English"); }
     void SetLanguage(int v) { setInt("Language/English", v); }
     // For this run only, nothing written: the first start follows the system's language.
-    void PresetLanguage(int v) { m_ints[QStringLiteral("Language/English")] = v; }
+    void PresetLanguage(int v);
     bool IsEnglish() const { return GetLanguage() == 1; }
     int GetLeaveOutID() const { return intValue("FunctionSwitch/LeaveOutID"); }
     int GetShowClearAll() const { return intValue("FunctionSwitch/ShowClearAll"); }
@@ -145,16 +155,16 @@ public:
     void SetClockTime(int n, int start, const QString &openTime, const QString &closeTime);
 
     // Plan names, slots 1..16. A non-empty name already held by any slot is refused (false).
-    QMap<int, QString> GetPlanNames() const { return m_plans; }
+    QMap<int, QString> GetPlanNames() const;
     bool SetPlanName(int slot, const QString &name);
-    QMap<int, QString> GetProcessorPlanNames() const { return m_processorPlans; }
+    QMap<int, QString> GetProcessorPlanNames() const;
     bool SetProcessorPlanName(int slot, const QString &name);
     void ClearProcessorPlanNames();
 
     // Output port map: screen number -> matrix output port, -1 when unmapped.
     void SetPortMapping(int output, int port);
-    int GetPortMapping(int output) const { return m_portMap.value(output, -1); }
-    QMap<int, int> GetAllPortMappings() const { return m_portMap; }
+    int GetPortMapping(int output) const;
+    QMap<int, int> GetAllPortMappings() const;
     void ClearPortMappings();
 
     void SetRemark(const QString &key, const QString &remark);
@@ -172,16 +182,25 @@ private:
 
     void setInt(const QString &key, int v);
     void setText(const QString &key, const QString &v);
-    bool setPlan(QMap<int, QString> &map, const char *group, int slot, const QString &name);
-    void writeKey(const QString &key, const QString &value);
-    // Flushes a write and checks that it reached the file; false (and the handler told) if not.
-    bool commit(QSettings &s);
-    void checkLoadedFile();
+    bool setPlan(QMap<int, QString> CLocalConfig::*map, const char *group, int slot, const QString &name);
+    // One write: `memory` changes the cached values (under the memory lock), `file` the
+    // settings file; both under the file lock, so concurrent writers cannot interleave.
+    // False (and the failure handler told) when the file was not written.
+    bool write(const std::function<void()> &memory, const std::function<void(QSettings &)> &file);
+    bool writeKey(const QString &key, const QString &value, const std::function<void()> &memory);
+    // Logs a failed write and tells the handler, with no lock held; true when error is empty.
+    static bool reportWrite(const QString &error);
+    // Flushes a write and checks that it reached the file: the reason when it did not.
+    static QString commit(QSettings &s);
+    static QString checkLoadedFile();
 
     static QString wallKey(Wall w, const char *field);
     static QString matrixKey(MatrixKind k, const char *field);
     static QString clockKey(int n, const char *field);
 
+    // Lock order: m_fileLock before m_memoryLock, never the other way round.
+    mutable QMutex m_fileLock;
+    mutable QMutex m_memoryLock;
     QMap<QString, int> m_ints;
     QMap<QString, QString> m_texts;
     QMap<int, QString> m_plans;

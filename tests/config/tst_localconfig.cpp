@@ -111,7 +111,7 @@ private slots:
     {
         writeFile("[Net]\nPort=abc\n[CmdDelay]\nDelay=\n\x01\x02\xff garbage [[[\n=\n");
         CLocalConfig *c = reload();
-        QCOMPARE(c->GetNetPort(), 0);
+        QCOMPARE(c->GetNetPort(), 23); // 0 is no port: the default
         QCOMPARE(c->GetCmdDelay(), 0);
         QCOMPARE(c->GetWallRow(CLocalConfig::WallMain), 4);
     }

@@ -92,13 +92,16 @@ private slots:
     {
         TestUtil::RunResult r = wallctl({"config", "set", "--force", "Net/Port", "70000"});
         QCOMPARE(r.exitCode, 0);
+        // The file keeps what was forced; the program reads no such port, so the default.
         r = wallctl({"config", "get", "Net/Port"});
-        QCOMPARE(r.out, QByteArray("70000\n"));
+        QCOMPARE(r.out, QByteArray("23\n"));
         r = wallctl({"config", "set", "Custom/Thing", "1", "--force"});
         QCOMPARE(r.exitCode, 0);
         QFile ini(m_data + "/LocalConfig.ini");
         QVERIFY(ini.open(QIODevice::ReadOnly));
-        QVERIFY(ini.readAll().contains("[Custom]\nThing=1"));
+        const QByteArray content = ini.readAll();
+        QVERIFY(content.contains("[Custom]\nThing=1"));
+        QVERIFY(content.contains("Port=70000"));
     }
 
     void listAndGet()

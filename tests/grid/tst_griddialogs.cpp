@@ -560,7 +560,7 @@ private slots:
         seedProtocols();
         CWndMatrixSet dlg;
         dlg.Refresh();
-        const char *inputs[] = {"8", "abc", " 16 "};
+        const char *inputs[] = {"8", "", " 16 "};
         const char *outputs[] = {"4", "2", ""};
         for (int k = 0; k < 3; ++k) {
             dlg.OpenCheck(k)->setChecked(k != 1);
@@ -582,7 +582,7 @@ private slots:
         QCOMPARE(cfg->GetMatrixOpen(K::MatrixDVI), 0);
         QCOMPARE(cfg->GetMatrixOpen(K::MatrixHDMI), 1);
         QCOMPARE(cfg->GetMatrixInput(K::MatrixVGA), 8);
-        QCOMPARE(cfg->GetMatrixInput(K::MatrixDVI), 0); // "abc"
+        QCOMPARE(cfg->GetMatrixInput(K::MatrixDVI), 0); // emptied
         QCOMPARE(cfg->GetMatrixInput(K::MatrixHDMI), 16);
         QCOMPARE(cfg->GetMatrixOutput(K::MatrixVGA), 4);
         QCOMPARE(cfg->GetMatrixOutput(K::MatrixDVI), 2);

@@ -1,6 +1,7 @@
 #include "config/LocalConfig.h"
 #include "link/LinkSettings.h"
 #include "link/ui/WndCommunSet.h"
+#include "shell/ui/LucencyMsg.h"
 #include "base/Language.h"
 
 #include <QCheckBox>
@@ -108,7 +109,7 @@ private slots:
         dlg.NetRadio()->setChecked(true);
         dlg.IpEdit()->setText(QStringLiteral("  wall-proc.local "));
         dlg.PortEdit()->setText(QStringLiteral(" 2323 "));
-        dlg.DelayEdit()->setText(QStringLiteral("abc"));
+        dlg.DelayEdit()->setText(QStringLiteral(" 40 "));
         dlg.LinkRadio(1)->setChecked(true);
         QSignalSpy confirmed(&dlg, &CCommonDialog::SigConfirm);
         dlg.SlotConfirmClk();
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(cfg()->GetSerialOpen(), 0);
         QCOMPARE(cfg()->GetNetIP(), QStringLiteral("wall-proc.local"));
         QCOMPARE(cfg()->GetNetPort(), 2323);
-        QCOMPARE(cfg()->GetCmdDelay(), 0); // letters store 0
+        QCOMPARE(cfg()->GetCmdDelay(), 40);
         QCOMPARE(cfg()->GetLinkCtrl(), 1);
     }
 
@@ -190,6 +191,61 @@ private slots:
         QVERIFY(dlg.isVisible());
         QCOMPARE(cfg()->GetCmdDelay(), 150); // nothing stored
         QCOMPARE(cfg()->GetNetIP(), QStringLiteral("192.168.1.192"));
+    }
+
+    // A pause the settings table refuses is refused here too, naming the field and its range,
+    // whichever transport is chosen; nothing at all is stored, not even the fields that were fine.
+    void pauseOutOfRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("field"); // the field as the refusal names it
+        const QString en = QStringLiteral("Intervals(ms)");
+        QTest::newRow("a word") << QStringLiteral("fast") << false << QStringLiteral("en") << en;
+        QTest::newRow("negative") << QStringLiteral("-40") << true << QStringLiteral("en") << en;
+        QTest::newRow("15 minutes") << QStringLiteral("900000") << false << QStringLiteral("en") << en;
+        QTest::newRow("blank") << QStringLiteral("  ") << true << QStringLiteral("en") << en;
+        QTest::newRow("15 minutes, in Chinese")
+            << QStringLiteral("900000") << false << QStringLiteral("zh_CN")
+            << QStringLiteral("命令发送间隔必须是0到60000之间的整数");
+    }
+    void pauseOutOfRangeIsRefused()
+    {
+        QFETCH(QString, delay);
+        QFETCH(bool, serial);
+        QFETCH(QString, language);
+        QFETCH(QString, field);
+        Language::Apply(language);
+        auto english = qScopeGuard([] { Language::Apply(QStringLiteral("en")); });
+        CWndCommunSet dlg;
+        dlg.Fill();
+        dlg.show();
+        (serial ? dlg.SerialRadio() : dlg.NetRadio())->setChecked(true);
+        dlg.IpEdit()->setText(QStringLiteral("10.9.8.7"));
+        dlg.LinkRadio(2)->setChecked(true);
+        dlg.DelayEdit()->setText(delay);
+        QSignalSpy confirmed(&dlg, &CCommonDialog::SigConfirm);
+        dlg.SlotConfirmClk();
+        QCOMPARE(confirmed.count(), 0);
+        QVERIFY(dlg.isVisible());
+        const QString toast = CLucencyMsg::Instance()->Text();
+        QVERIFY2(toast.startsWith(field) && toast.contains(QStringLiteral("0")) &&
+                     toast.contains(QStringLiteral("60000")) && toast.contains(delay.trimmed()),
+                 qPrintable(toast));
+        QVERIFY(!QFile::exists(CLocalConfig::FileName()));
+        QCOMPARE(cfg()->GetCmdDelay(), 150);
+        QCOMPARE(cfg()->GetNetIP(), QStringLiteral("192.168.1.192"));
+        QCOMPARE(cfg()->GetLinkCtrl(), 0);
+
+        // Corrected, the same confirm stores it.
+        dlg.DelayEdit()->setText(QStringLiteral("60000"));
+        dlg.SlotConfirmClk();
+        QCOMPARE(confirmed.count(), 1);
+        CLocalConfig::Release();
+        cfg()->LoadConfig();
+        QCOMPARE(cfg()->GetCmdDelay(), 60000);
+        QCOMPARE(cfg()->GetLinkCtrl(), 2);
     }
 
     void rateOutsideTheListIsKept()

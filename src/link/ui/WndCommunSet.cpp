@@ -1,5 +1,6 @@
 #include "link/ui/WndCommunSet.h"
 
+#include "config/ConfigKeys.h"
 #include "config/LocalConfig.h"
 #include "link/LinkOpen.h"
 #include "link/SerialPorts.h"
@@ -188,8 +189,24 @@ void CWndCommunSet::SlotRefreshSerialClk()
 
 void CWndCommunSet::SlotConfirmClk()
 {
-    // A mistyped address or port is refused here, with the dialog left open and nothing stored.
-    // Only the chosen transport is checked: serial settings are saved with no address typed.
+    // Every typed value is checked against the settings table before anything is stored: a
+    // refusal names the field and what it takes, leaves the dialog open and stores nothing.
+    // Only the chosen transport's address is checked: serial settings are saved with no
+    // address typed.
+    const ConfigKeys::Typed delay =
+        ConfigKeys::Read(QStringLiteral("CmdDelay/Delay"), m_edtDelay->text(), m_labDelay->text());
+    if (!delay.ok()) {
+        ShowLucencyMsg(delay.error, this, 3);
+        return;
+    }
+    const QString rateKey =
+        m_deviceMode == 1 ? QStringLiteral("Sercial/ProcessorCBR") : QStringLiteral("Sercial/MixCBR");
+    const ConfigKeys::Typed baud =
+        ConfigKeys::Read(rateKey, m_cbBaud->currentText(), m_cbBaud->accessibleName());
+    if (!baud.ok() && !baud.text.isEmpty()) {
+        ShowLucencyMsg(baud.error, this, 3);
+        return;
+    }
     int port = 0;
     QString error = LinkSettings::CheckAddress(m_edtIP->text());
     if (error.isEmpty())
@@ -202,17 +219,15 @@ void CWndCommunSet::SlotConfirmClk()
 
     hide();
     CLocalConfig *cfg = CLocalConfig::Instance();
-    cfg->SetCmdDelay(m_edtDelay->text().toInt());
+    cfg->SetCmdDelay(delay.number);
     cfg->SetSerialOpen(m_radioSerial->isChecked() ? 1 : 0);
     // A listed entry stores its port name; a typed path is stored as typed.
     const int chosen = m_cbPort->currentIndex();
     const bool listed = chosen >= 0 && m_cbPort->currentText() == m_cbPort->itemText(chosen) &&
                         !m_cbPort->itemData(chosen).toString().isEmpty();
     cfg->SetSerialName(listed ? m_cbPort->itemData(chosen).toString() : m_cbPort->currentText().trimmed());
-    bool baudOk = false;
-    const int baud = m_cbBaud->currentText().trimmed().toInt(&baudOk);
-    if (baudOk && baud > 0)
-        cfg->SetBaudRate(m_deviceMode == 1 ? 1 : 0, baud);
+    if (baud.ok())
+        cfg->SetBaudRate(m_deviceMode == 1 ? 1 : 0, baud.number);
     if (m_cbFraming->currentIndex() >= 0) {
         const QStringList framing = m_cbFraming->currentData().toStringList();
         cfg->SetSerialParity(framing.value(0));

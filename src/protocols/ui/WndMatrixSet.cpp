@@ -1,5 +1,7 @@
 #include "protocols/ui/WndMatrixSet.h"
 
+#include "config/ConfigKeys.h"
+
 #include "protocols/ui/ProtocolImport.h"
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
@@ -20,6 +22,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <utility>
 
 namespace {
 QPushButton *button(QWidget *parent, const char *name)
@@ -171,8 +175,33 @@ void CWndMatrixSet::SlotCBProtoChange(int iIndex)
     m_groupEdid->setVisible(iIndex == 0);
 }
 
+QString CWndMatrixSet::CheckCounts() const
+{
+    // An emptied field means no ports of that kind; anything else typed must be a count the
+    // settings table takes, or the whole setup is refused.
+    static const char *const kinds[MatrixInputs::kKinds] = {"VGA", "DVI", "HDMI"};
+    for (int k = 0; k < MatrixInputs::kKinds; ++k) {
+        for (const auto &[edit, field] :
+             {std::pair {m_edtInput[k], "Input"}, std::pair {m_edtOutput[k], "Output"}}) {
+            if (edit->text().trimmed().isEmpty())
+                continue;
+            const ConfigKeys::Typed t = ConfigKeys::Read(
+                QStringLiteral("Matrix_%1/%2").arg(QLatin1String(kinds[k]), QLatin1String(field)),
+                edit->text(), edit->accessibleName());
+            if (!t.ok())
+                return t.error;
+        }
+    }
+    return QString();
+}
+
 void CWndMatrixSet::SlotConfirmClk()
 {
+    const QString refused = CheckCounts();
+    if (!refused.isEmpty()) {
+        ShowLucencyMsg(refused, this, 3);
+        return;
+    }
     hide();
     const QString name = m_cbProto->currentText();
     CLocalConfig::Instance()->SetMatrixProtocolName(name);

@@ -49,6 +49,8 @@ public:
     QCheckBox *OpenCheck(int kind) const { return m_check[kind]; }
     QComboBox *KindCombo(int kind) const { return m_cbKind[kind]; }
     QLineEdit *InputEdit(int kind) const { return m_edtInput[kind]; }
+    // Why the typed counts cannot be stored (naming the field and its range); empty when they can.
+    QString CheckCounts() const;
     QLineEdit *OutputEdit(int kind) const { return m_edtOutput[kind]; }
     QLabel *ProtocolLabel() const { return m_labProto; }
     QComboBox *ProtocolCombo() const { return m_cbProto; }

@@ -1,5 +1,7 @@
 #include "wall/ui/WndMixSet.h"
 
+#include "config/ConfigKeys.h"
+
 #include "protocols/ui/ProtocolImport.h"
 #include "config/LocalConfig.h"
 #include "protocols/ProtocolFile.h"
@@ -33,12 +35,16 @@ QComboBox *combo(QWidget *parent, const char *name)
     return c;
 }
 
-// A screen side typed in the dialog, 0 when it is not a number in 1..kMaxScreenPixels.
-int ReadScreenSide(const QLineEdit *edit)
+const ConfigKeys::Key &screenSideKey()
 {
-    bool ok = false;
-    const int v = edit->text().trimmed().toInt(&ok);
-    return ok && v >= 1 && v <= Wall::kMaxScreenPixels ? v : 0;
+    return *ConfigKeys::Find(QStringLiteral("DstScreen/WidthOne"));
+}
+
+// A screen side typed in the dialog, checked against the settings table; 0 when refused.
+int ReadScreenSide(const QLineEdit *edit, const char *key)
+{
+    const ConfigKeys::Typed t = ConfigKeys::Read(QLatin1String(key), edit->text(), QString());
+    return t.ok() ? t.number : 0;
 }
 
 QLabel *label(QWidget *parent)
@@ -70,8 +76,8 @@ CWndMixSet::CWndMixSet(QWidget *parent)
     m_edtWidth->setObjectName(QStringLiteral("EdtCommon"));
     m_edtHeight->setObjectName(QStringLiteral("EdtCommon"));
     // A screen is never 0 or a million pixels wide; the wall canvas divides by these.
-    m_edtWidth->setValidator(new QIntValidator(1, Wall::kMaxScreenPixels, m_edtWidth));
-    m_edtHeight->setValidator(new QIntValidator(1, Wall::kMaxScreenPixels, m_edtHeight));
+    m_edtWidth->setValidator(new QIntValidator(screenSideKey().low, screenSideKey().high, m_edtWidth));
+    m_edtHeight->setValidator(new QIntValidator(screenSideKey().low, screenSideKey().high, m_edtHeight));
     m_edtWidth->setText(QStringLiteral("1920"));
     m_edtHeight->setText(QStringLiteral("1080"));
     m_btnImport->setObjectName(QStringLiteral("LoginBtn"));
@@ -165,10 +171,10 @@ void CWndMixSet::SlotConfirmClk()
 {
     // Every window's size is reckoned from the screen size, so an emptied field must not
     // become a wall of 0-pixel screens.
-    const int width = ReadScreenSide(m_edtWidth);
-    const int height = ReadScreenSide(m_edtHeight);
+    const int width = ReadScreenSide(m_edtWidth, "DstScreen/WidthOne");
+    const int height = ReadScreenSide(m_edtHeight, "DstScreen/HeightOne");
     if (width == 0 || height == 0) {
-        ShowLucencyMsg(tr("The screen size must be 1 to %1 pixels").arg(Wall::kMaxScreenPixels), this, 3);
+        ShowLucencyMsg(tr("The screen size must be 1 to %1 pixels").arg(screenSideKey().high), this, 3);
         return;
     }
     hide();
