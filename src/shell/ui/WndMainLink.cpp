@@ -55,8 +55,11 @@ void CWndMain::buildEngineViews()
 
 void CWndMain::showToast(const QString &text, int seconds, bool sticky)
 {
-    Q_UNUSED(sticky)
-    ShowLucencyMsg(text, this, seconds);
+    // A hint that carries a fix stays until the operator has read it.
+    if (sticky)
+        ShowLucencyHint(text, this);
+    else
+        ShowLucencyMsg(text, this, seconds);
 }
 
 CProcessorLinkUp *CWndMain::LinkUp() const
