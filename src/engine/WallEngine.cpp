@@ -190,6 +190,7 @@ void CWallEngine::SetupProcessorWall(Actor actor)
     const CLocalConfig *cfg = CLocalConfig::Instance();
     qCInfo(lcUi).noquote() << "processor wall set up by" << ActorName(actor);
     clearWindows(actor);
+    CSendJob job(m_link, QStringLiteral("processor wall set-up"));
     for (const QString &cmd :
          Grid::ProcessorWallCommands(cfg->GetWallCol(CLocalConfig::WallMain),
                                      cfg->GetWallRow(CLocalConfig::WallMain), cfg->GetResolution()))

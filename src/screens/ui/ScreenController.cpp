@@ -28,6 +28,9 @@ CScreenController::CScreenController(Host host)
     ScreenSink sink;
     sink.raw = [link](const QByteArray &frame) { link->SendRaw(frame); };
     sink.pause = [link](int ms) { link->SendPause(ms); };
+    sink.job = [link](const QString &owner) {
+        return std::shared_ptr<void>(std::make_shared<CSendJob>(link, owner));
+    };
     sink.selection = [grid = m_host.mainGrid]() -> std::optional<ScreenCommands::Selection> {
         CMixGrid *main = grid ? grid() : nullptr;
         const auto corners = main ? main->ConfiguredCorners() : std::nullopt;

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -20,6 +21,9 @@ struct ScreenSink
     std::function<void(const QByteArray &frame)> raw;
     std::function<void(int ms)> pause;
     std::function<std::optional<ScreenCommands::Selection>()> selection;
+    // Opens one job for a sequence of frames and pauses (the firmware upgrade): the frames sent
+    // while the returned handle lives go out as one job, which a Stop removes whole.
+    std::function<std::shared_ptr<void>(const QString &owner)> job;
 };
 
 // Common part of the advanced, picture and subtitle dialogs: rows of choices, each of which
@@ -58,6 +62,11 @@ protected:
     std::optional<ScreenCommands::Selection> selectionOrToast();
     void sendRaw(const QByteArray &frame);
     void sendPause(int ms);
+    // A job for a sequence of frames (null when the sink offers none); see ScreenSink::job.
+    std::shared_ptr<void> openJob(const QString &owner) const
+    {
+        return m_sink.job ? m_sink.job(owner) : nullptr;
+    }
     void RetranslateUi() override;
     // Object name of the row labels.
     void setRowLabelName(const QString &name) { m_rowLabelName = name; }

@@ -105,6 +105,8 @@ void CWndAdvanceSet::SlotUpdateClk()
         sendSetting(ScreenCommands::kFirmware, 0); // shows why nothing is sent
         return;
     }
+    // The three frames and their pauses are one job: the pauses are timed from the wire.
+    const std::shared_ptr<void> job = openJob(QStringLiteral("firmware upgrade"));
     for (const ScreenCommands::Step &s : *steps) {
         if (s.pauseMs > 0)
             sendPause(s.pauseMs);

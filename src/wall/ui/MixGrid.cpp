@@ -39,6 +39,8 @@ CMixGrid::CMixGrid(QWidget *parent) : QWidget(parent), m_menu(new QMenu(this))
     m_model.SetRemarkLookup(
         [](const QString &source) { return CLocalConfig::Instance()->GetRemark(source); });
     m_execute = [](const Grid::Calls &calls) {
+        // A drop or a drag over an area is one job: queued whole or refused whole.
+        CSendJob job(CCommunProc::Instance(), QStringLiteral("screen area"));
         Grid::Execute(calls, ProtocolLink::Instance(), CCommunProc::Instance());
     };
     connect(m_menu, &QMenu::triggered, this, &CMixGrid::SlotMenuClick);
