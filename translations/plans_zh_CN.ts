@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>CWndMain</name>
+    <name>CPlanController</name>
     <message><source>The plan is not currently configured！</source><translation>当前未配置预案！</translation></message>
     <message><source>The plan is not currently configured</source><translation>当前未配置预案</translation></message>
     <message><source>The plan exceeded the upper limit by 16</source><translation>预案超出上限16个</translation></message>

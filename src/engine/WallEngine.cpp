@@ -4,7 +4,9 @@
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/ProcessorLinkUp.h"
+#include "plans/PlanCore.h"
 #include "protocols/ProtocolLink.h"
+#include "protocols/ProtocolMgr.h"
 #include "protocols/ProtocolSender.h"
 #include "screens/ScreenPower.h"
 #include "screens/WeeklyTimer.h"
@@ -16,6 +18,13 @@ CWallEngine::CWallEngine(CCommunProc *link, QObject *parent)
     : QObject(parent), m_link(link), m_controller(new CLinkController(link, this)),
       m_sender(std::make_unique<CProtocolSender>(ProtocolLink::SinkFor(link)))
 {
+    CPlanCore::Outlets plans;
+    plans.sendCmd = [link](const QString &cmd) { link->SendCmd(cmd); };
+    plans.sender = m_sender.get();
+    plans.screenFactory = [] { return CProtocolMgr::Instance()->GetScreenFactory(); };
+    plans.link = link;
+    m_plans = std::make_unique<CPlanCore>(plans);
+
     connect(m_link, &CCommunProc::SigRecvRsp, this, &CWallEngine::Dispatch);
     connect(m_controller, &CLinkController::SigProcessorConfirmed, this, &CWallEngine::onProcessorConfirmed);
     connect(m_controller, &CLinkController::SigDisconnected, this, [this] {

@@ -11,6 +11,7 @@
 #include <optional>
 
 class CCommunProc;
+class CPlanCore;
 class CProtocolSender;
 class CScheduler;
 class CWeeklyTimer;
@@ -44,6 +45,8 @@ public:
     CCommunProc *Link() const { return m_link; }
     // The screen and matrix protocol operations on this engine's link.
     CProtocolSender *Sender() const { return m_sender.get(); }
+    // Saving and recalling plans, and the processor's own polling, on this engine's link.
+    CPlanCore *Plans() const { return m_plans.get(); }
     void SetMode(CLinkController::Mode mode) { m_controller->SetMode(mode); }
     bool IsProcessorMode() const { return m_controller->IsProcessorMode(); }
     bool IsConnected() const { return m_controller->IsConnected(); }
@@ -133,6 +136,7 @@ private:
     CCommunProc *m_link;
     CLinkController *m_controller;
     std::unique_ptr<CProtocolSender> m_sender;
+    std::unique_ptr<CPlanCore> m_plans;
     CWeeklyTimer *m_weekly = nullptr;
     QList<ProcessorProtocol::InputCardRecord> m_cards;
     QList<ProcessorProtocol::WinSyncRecord> m_windows;

@@ -14,6 +14,7 @@
 class CCommunProc;
 class CWallEngine;
 class CWallController;
+class CPlanController;
 class CProcessorController;
 class CEdidController;
 class CLinkSupervisor;
@@ -162,38 +163,28 @@ public slots:
     // A reply as if it had come from the link: the engine dispatches it.
     void SlotRecvResponse(const QString &strRsp);
 
-    // ---- Plans (WndMainPlans.cpp) ----
+    // ---- Plans: the plan controller's (WndMainPlans.cpp forwards) ----
 public slots:
     void SlotBtnYuAnClicked();
     void SlotMenuYuanClick(QAction *pAc);
     void SlotBtnSaveAsClicked();
-    void SlotYuanConfirm(int iNo);
     void SlotBtnChangeClicked();
     void SlotBtnCyclicClicked();
 
 public:
-    CWndYuanSet *YuanSetDialog() const { return m_wndYuanSet; }
+    CPlanController *Plans() const { return m_plans; }
+    CWndYuanSet *YuanSetDialog() const;
     // The polling dialog while it is open, else null.
-    CWndYuanCyclic *YuanCyclicDialog() const { return m_wndYuanCyclic; }
-    CPlanCore *PlanCore() const { return m_planCore.get(); }
+    CWndYuanCyclic *YuanCyclicDialog() const;
+    CPlanCore *PlanCore() const;
     // The recall menu as it would pop up now; null (and the toast) with no named plan.
     QMenu *BuildPlanMenu();
     // Where the polling dialog gets its timer (tests tick it by hand).
-    void SetPlanTickerFactory(std::function<std::unique_ptr<CPlanTicker>()> factory)
-    {
-        m_planTickerFactory = std::move(factory);
-    }
+    void SetPlanTickerFactory(std::function<std::unique_ptr<CPlanTicker>()> factory);
 
 private:
     void buildPlans();
-    void reportPlanResult(int slot, int outcome, const QString &detail);
-    void afterPolling();
-
-    CWndYuanSet *m_wndYuanSet = nullptr;
-    CWndYuanCyclic *m_wndYuanCyclic = nullptr; // while open
-    std::shared_ptr<CPlanCore> m_planCore;
-    QMenu *m_planMenu = nullptr;
-    std::function<std::unique_ptr<CPlanTicker>()> m_planTickerFactory;
+    CPlanController *m_plans = nullptr;
     // ---- end of Plans ----
 
 signals:
