@@ -1,6 +1,7 @@
 #include "shell/ui/WndMain.h"
 
 #include "engine/WallEngine.h"
+#include "link/ui/ConsolePane.h"
 
 #include "config/LocalConfig.h"
 #include "shell/ui/FramePainter.h"
@@ -108,6 +109,8 @@ void CWndMain::ApplyRights(bool admin, bool super)
 {
     m_admin = admin;
     m_super = super;
+    if (m_console)
+        m_console->SetAdmin(admin);
     m_toolbar.ApplyRights(admin, super);
     applyToolbar();
 }
@@ -124,7 +127,8 @@ void CWndMain::ApplyMode(int mode)
     m_toolbar.ApplyMode();
     applyToolbar();
     updateTitle();
-    updateCommandPlaceholder();
+    if (m_console)
+        m_console->SetProcessorMode(m_mode == CMainFrame::ModeProcessor);
     applyModeToWall();
 }
 

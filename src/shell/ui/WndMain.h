@@ -14,6 +14,7 @@
 class CCommunProc;
 class CWallEngine;
 class CWallController;
+class CConsolePane;
 class CPlanController;
 class CProcessorController;
 class CEdidController;
@@ -84,10 +85,12 @@ public:
         applyToolbar();
     }
     bool IsConnected() const;
-    bool IsHexMode() const { return m_hexMode; }
+    bool IsHexMode() const;
     QPlainTextEdit *CommandLog() const { return m_edtCmdLog; }
-    QLineEdit *CommandLine() const { return m_edtCmdSend; }
-    QLabel *StatusLine() const { return m_labOptStat; }
+    QLineEdit *CommandLine() const;
+    QLabel *StatusLine() const;
+    // The console pane: log, command line, status line.
+    CConsolePane *Console() const { return m_console; }
     QStackedWidget *WallArea() const { return m_wallStack; }
     QStackedWidget *TreeArea() const { return m_treeStack; }
     CProcessorLinkUp *LinkUp() const;
@@ -124,8 +127,8 @@ public:
     // Writes the log pane to path; false with error set when it cannot.
     bool SaveCommandLog(const QString &path, QString *error = nullptr) const;
     // Whether the log pane shows the traffic lines (administrators only).
-    void SetTrafficShown(bool on) { m_trafficShown = on; }
-    bool IsTrafficShown() const { return m_trafficShown; }
+    void SetTrafficShown(bool on);
+    bool IsTrafficShown() const;
     // ---- end of link supervision ----
 
     // Install and diagnosis (WndMainInstall.cpp): the help menu's manual and log folder.
@@ -228,7 +231,6 @@ private:
     void retranslateWorkspace();
     void applyToolbar();
     bool hasTarget(Control c) const;
-    void updateCommandPlaceholder();
     void onConnected();
     void onDisconnected();
     void onLost();
@@ -244,11 +246,8 @@ private:
     // Link supervision (WndMainLink.cpp).
     void buildLinkSupervision();
     void buildEngineViews();
-    void renderStatus();
-    void onTraffic(const QString &line);
+
     void setLinkDownLook(bool down);
-    void showLogMenu(const QPoint &pos);
-    bool m_trafficShown = true;
 
     CWallEngine *m_engine = nullptr;
     CCommunProc *m_link = nullptr;
@@ -256,12 +255,8 @@ private:
     QMap<Control, QPushButton *> m_buttons;
     QSet<Control> m_targets;
     QLabel *m_funcSeparators[2] = {nullptr, nullptr};
-    QLabel *m_logSeparator = nullptr;
-    QPlainTextEdit *m_edtCmdLog = nullptr;
-    QLineEdit *m_edtCmdSend = nullptr;
-    QPushButton *m_btnCmdSend = nullptr;
-    QPushButton *m_btnHexChange = nullptr;
-    QLabel *m_labOptStat = nullptr;
+    CConsolePane *m_console = nullptr;
+    QPlainTextEdit *m_edtCmdLog = nullptr; // the console's log pane
     QStackedWidget *m_wallStack = nullptr;
     QStackedWidget *m_treeStack = nullptr;
     QMenu *m_helpMenu = nullptr;
@@ -274,7 +269,6 @@ private:
     CUserTree *m_processorTree = nullptr;
     CMixCanvas *m_canvas = nullptr;
     CMixGrid *m_grids[3] = {nullptr, nullptr, nullptr};
-    bool m_hexMode = true;
     bool m_languageSwitched = false;
 
     QLabel *m_labLogo;

@@ -13,11 +13,8 @@
 
 void CWndMain::retranslateLook()
 {
-    // Screen readers and UI automation tell the panes apart by these names.
-    if (m_edtCmdLog)
-        m_edtCmdLog->setAccessibleName(tr("Command log"));
-    if (m_edtCmdSend)
-        m_edtCmdSend->setAccessibleName(tr("Command to send"));
+    // Screen readers and UI automation tell the panes apart by these names (the console pane
+    // names its own).
     const QString gridNames[3] = {tr("Main screen wall"), tr("Left screen wall"), tr("Right screen wall")};
     for (int i = 0; i < 3; ++i)
         if (m_grids[i])

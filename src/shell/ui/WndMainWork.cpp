@@ -3,6 +3,7 @@
 
 #include "config/LocalConfig.h"
 #include "engine/WallEngine.h"
+#include "link/ui/ConsolePane.h"
 #include "wall/ui/WallController.h"
 #include "link/CommunProc.h"
 #include "link/LinkSupervisor.h"
@@ -132,44 +133,16 @@ void CWndMain::buildWorkspace()
     middle->addWidget(m_wallStack, 1);
 
     // Console: log pane, command line, status line.
-    m_logSeparator = new QLabel(this);
-    m_logSeparator->setObjectName(QStringLiteral("LabHSeparator"));
-    m_logSeparator->setFixedHeight(2);
-    m_edtCmdLog = new QPlainTextEdit(this);
-    m_edtCmdLog->setObjectName(QStringLiteral("EdtCmdLog"));
-    m_edtCmdLog->setReadOnly(true);
-    m_edtCmdLog->setMaximumBlockCount(5000);
-    m_edtCmdLog->setFixedHeight(140);
-    m_edtCmdLog->verticalScrollBar()->setStyleSheet(QLatin1String(kScrollStyle));
-    m_edtCmdSend = new QLineEdit(this);
-    m_edtCmdSend->setObjectName(QStringLiteral("EdtCmdSend"));
-    m_btnCmdSend = new QPushButton(this);
-    m_btnCmdSend->setObjectName(QStringLiteral("BtnCmdSend"));
-    m_btnHexChange = new QPushButton(this);
-    m_btnHexChange->setObjectName(QStringLiteral("BtnHexChange"));
-    m_labOptStat = new QLabel(this);
-    m_labOptStat->setObjectName(QStringLiteral("LabOptStat"));
-    m_labOptStat->setText(QStringLiteral("状态：准备就绪"));
-    auto *cmdRow = new QHBoxLayout;
-    cmdRow->addWidget(m_edtCmdSend, 1);
-    cmdRow->addWidget(m_btnCmdSend);
-    cmdRow->addWidget(m_btnHexChange);
-    connect(m_btnCmdSend, &QPushButton::clicked, this, &CWndMain::SlotBtnCmdSendClicked);
-    connect(m_edtCmdSend, &QLineEdit::returnPressed, this, &CWndMain::SlotBtnCmdSendClicked);
-    connect(m_btnHexChange, &QPushButton::clicked, this, &CWndMain::SlotBtnHexChangeClicked);
+    m_console = new CConsolePane(m_engine, this);
+    m_edtCmdLog = m_console->Log();
 
     auto *body = new QVBoxLayout(Body());
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     body->addWidget(toolbarBox);
     body->addLayout(middle, 1);
-    body->addWidget(m_logSeparator);
-    auto *console = new QVBoxLayout;
-    console->setContentsMargins(8, 4, 8, 4);
-    console->addWidget(m_edtCmdLog);
-    console->addLayout(cmdRow);
-    console->addWidget(m_labOptStat);
-    body->addLayout(console);
+    body->addWidget(m_console->Separator());
+    body->addLayout(m_console->Layout());
     buildWall();
     buildPlans();
 
@@ -183,7 +156,6 @@ void CWndMain::buildWorkspace()
     });
 
     // The link.
-    connect(m_link, &CCommunProc::SigOutputCmd, this, &CWndMain::SlotOutputCmdPrint);
     buildLinkSupervision();
     buildEngineViews();
 
@@ -231,13 +203,8 @@ void CWndMain::applyToolbar()
         m_buttons[Control::Help]->setVisible(true);
     for (QLabel *sep : m_funcSeparators)
         sep->setVisible(m_toolbar.isVisible(Control::FuncSeparators));
-    const bool log = m_toolbar.isVisible(Control::LogPane);
-    m_edtCmdLog->setVisible(log);
-    m_logSeparator->setVisible(log);
-    const bool cmd = m_toolbar.isVisible(Control::CmdSend);
-    m_edtCmdSend->setVisible(cmd);
-    m_btnCmdSend->setVisible(cmd);
-    m_btnHexChange->setVisible(m_toolbar.isVisible(Control::HexChange));
+    m_console->ApplyVisibility(m_toolbar.isVisible(Control::LogPane), m_toolbar.isVisible(Control::CmdSend),
+                               m_toolbar.isVisible(Control::HexChange));
 }
 
 bool CWndMain::hasTarget(Control c) const
@@ -306,21 +273,8 @@ void CWndMain::retranslateWorkspace()
     for (Control c : {Control::User, Control::AutoTest, Control::UnderMachine})
         m_buttons[c]->setAccessibleName(m_buttons[c]->text().simplified());
 
-    m_btnCmdSend->setText(tr("Send"));
-    m_btnHexChange->setText(tr("Hex/Dec"));
-    updateCommandPlaceholder();
+    m_console->Retranslate();
     retranslateLook();
-    renderStatus();
-}
-
-void CWndMain::updateCommandPlaceholder()
-{
-    if (m_mode == CMainFrame::ModeProcessor)
-        m_edtCmdSend->setPlaceholderText(tr("Please enter the character to send"));
-    else if (m_hexMode)
-        m_edtCmdSend->setPlaceholderText(tr("Hexadecimal command mode, format: 0A 00 01 11 CD FF"));
-    else
-        m_edtCmdSend->setPlaceholderText(tr("Decimal command mode, format: 128 89 216 11 2 99"));
 }
 
 // ---- connecting -------------------------------------------------------------------------------
@@ -385,7 +339,7 @@ bool CWndMain::IsConnected() const
 
 void CWndMain::SlotOutputCmdPrint(const QString &str)
 {
-    m_edtCmdLog->appendPlainText(str);
+    m_console->Append(str);
 }
 
 void CWndMain::SlotRecvResponse(const QString &strRsp)
@@ -397,18 +351,42 @@ void CWndMain::SlotRecvResponse(const QString &strRsp)
 
 void CWndMain::SlotBtnCmdSendClicked()
 {
-    QString refused;
-    m_engine->SendConsoleLine(m_edtCmdSend->text(), m_hexMode, &refused);
-    // A typo is never sent: the line stays for correcting and the toast names the bad piece.
-    if (!refused.isEmpty())
-        ShowLucencyMsg(refused, this, 3);
+    m_console->Send();
 }
 
 void CWndMain::SlotBtnHexChangeClicked()
 {
-    m_hexMode = !m_hexMode;
-    m_edtCmdSend->clear();
-    updateCommandPlaceholder();
+    m_console->ToggleHex();
+}
+
+bool CWndMain::IsHexMode() const
+{
+    return m_console->IsHexMode();
+}
+
+QLineEdit *CWndMain::CommandLine() const
+{
+    return m_console->CommandLine();
+}
+
+QLabel *CWndMain::StatusLine() const
+{
+    return m_console->StatusLine();
+}
+
+void CWndMain::SetTrafficShown(bool on)
+{
+    m_console->SetTrafficShown(on);
+}
+
+bool CWndMain::IsTrafficShown() const
+{
+    return m_console->IsTrafficShown();
+}
+
+bool CWndMain::SaveCommandLog(const QString &path, QString *error) const
+{
+    return m_console->Save(path, error);
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
@@ -526,7 +504,9 @@ void CWndMain::SlotMenuHelpClick(QAction *action)
         break;
     case H::Language: SwitchLanguage(); break;
     case H::Version:
-        ShowLucencyMsg(tr("Version: %1\nBuilt: %2").arg(QStringLiteral(WALL_VERSION), QStringLiteral(__DATE__)), this, 5);
+        ShowLucencyMsg(
+            tr("Version: %1\nBuilt: %2").arg(QStringLiteral(WALL_VERSION), QStringLiteral(__DATE__)), this,
+            5);
         break;
     case H::Separator: break;
     }
