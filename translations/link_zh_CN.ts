@@ -33,14 +33,6 @@
     <message><source>The processor reported more than %1 cards; card %2 was ignored</source><translation>处理器报告的板卡超过%1块，已忽略板卡%2</translation></message>
 </context>
 <context>
-    <name>CWndMain</name>
-    <message><source>Show traffic</source><translation>显示收发数据</translation></message>
-    <message><source>Save log...</source><translation>保存日志...</translation></message>
-    <message><source>Save log</source><translation>保存日志</translation></message>
-    <message><source>Log files (*.log *.txt)</source><translation>日志文件 (*.log *.txt)</translation></message>
-    <message><source>The log could not be saved: %1</source><translation>日志无法保存：%1</translation></message>
-</context>
-<context>
     <name>CWndCommunSet</name>
     <message><source>Reconnect automatically when the link is lost</source><translation>连接断开后自动重新连接</translation></message>
 </context>

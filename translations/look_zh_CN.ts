@@ -40,8 +40,6 @@
 </context>
 <context>
     <name>CWndMain</name>
-    <message><source>Command log</source><translation>命令日志</translation></message>
-    <message><source>Command to send</source><translation>待发送命令</translation></message>
     <message><source>Main screen wall</source><translation>主屏拼接墙</translation></message>
     <message><source>Left screen wall</source><translation>左屏拼接墙</translation></message>
     <message><source>Right screen wall</source><translation>右屏拼接墙</translation></message>

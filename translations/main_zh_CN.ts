@@ -164,11 +164,6 @@ Select
 Wndows</source><translation>
 
 窗口选择</translation></message>
-    <message><source>Send</source><translation>发送</translation></message>
-    <message><source>Hex/Dec</source><translation>16/10进制</translation></message>
-    <message><source>Please enter the character to send</source><translation>请输入要发送的字符</translation></message>
-    <message><source>Hexadecimal command mode, format: 0A 00 01 11 CD FF</source><translation>16进制命令模式，格式：0a 00 01 11 cd ff</translation></message>
-    <message><source>Decimal command mode, format: 128 89 216 11 2 99</source><translation>10进制命令模式，格式：128 89 216 11 2 99</translation></message>
     <message><source>The control screen is turned on</source><translation>已控制屏幕开机</translation></message>
     <message><source>The control screen is turned off</source><translation>已控制屏幕关机</translation></message>
     <message><source>Version: V1.3
