@@ -184,6 +184,20 @@ void CWallEngine::RefreshCards(Actor actor)
     m_link->SendCmd(PP::ReadCard());
 }
 
+void CWallEngine::SendWindowCommands(const QStringList &commands, Actor actor)
+{
+    qCDebug(lcUi).noquote() << "window commands by" << ActorName(actor) << commands.join(QLatin1Char(' '));
+    CSendJob job(m_link, QStringLiteral("window"));
+    for (const QString &c : commands)
+        m_link->SendCmd(c);
+}
+
+void CWallEngine::ReportWindows(const QList<PP::WinSyncRecord> &windows, Actor actor)
+{
+    m_windows = windows.mid(0, PP::kMaxWindow);
+    emit SigWindowsChanged(actor);
+}
+
 QString CWallEngine::SwitchSignal(const QString &window, const QString &pid, Actor actor)
 {
     const PP::Built cmd = PP::Switch(window, pid);

@@ -78,6 +78,10 @@ public:
     void Dispatch(const QString &reply);
 
     // ---- operations (processor mode) ----
+    // The commands of one window gesture (open, move, resize, layer, close), as one job.
+    void SendWindowCommands(const QStringList &commands, Actor actor = Actor::Operator);
+    // The windows as a face changed them (the console's canvas after a gesture).
+    void ReportWindows(const QList<ProcessorProtocol::WinSyncRecord> &windows, Actor actor = Actor::Operator);
     // Forgets the windows (a plan recall replaces them; the sync that follows brings them back).
     void ForgetWindows(Actor actor = Actor::Operator) { clearWindows(actor); }
     // Forgets the windows and asks the processor for them again.
@@ -114,6 +118,8 @@ signals:
     void SigWallLayoutChanged(int rows, int cols, CWallEngine::Actor actor);
     // A window the processor reported.
     void SigWindowSynced(const ProcessorProtocol::WinSyncRecord &window);
+    // The window list was changed by a face (after a gesture), with who changed it.
+    void SigWindowsChanged(CWallEngine::Actor actor);
     // The window list was emptied: the wall was cleared, or is being synced again.
     void SigWindowsCleared(CWallEngine::Actor actor);
     void SigVersionReply(const QString &reply);

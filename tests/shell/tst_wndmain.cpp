@@ -1,5 +1,6 @@
 #include "common/TestUtil.h"
 #include "config/LocalConfig.h"
+#include "engine/WallEngine.h"
 #include "link/CommunProc.h"
 #include "link/ProcessorLinkUp.h"
 #include "base/Language.h"
@@ -155,6 +156,15 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(int(recordedCommands(record).count(QStringLiteral("<win_sync>"))), syncs + 1);
         QTRY_VERIFY_WITH_TIMEOUT(m_main->Canvas()->ItemOf(3) != nullptr, 5000);
+        QCOMPARE(m_main->Engine()->Windows().size(), 1);
+
+        // A gesture on the canvas goes out through the engine, whose window list follows it.
+        QSignalSpy changed(m_main->Engine(), &CWallEngine::SigWindowsChanged);
+        m_main->Canvas()->SlotItemClose(m_main->Canvas()->ItemOf(3)->WndId());
+        QVERIFY(m_main->Engine()->Windows().isEmpty());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).value<CWallEngine::Actor>(), CWallEngine::Actor::Operator);
+        QTRY_VERIFY_WITH_TIMEOUT(recordedCommands(record).contains(QStringLiteral("<shut,3>")), 3000);
 
         // The simulator going away shows at once.
         sim.process().kill();

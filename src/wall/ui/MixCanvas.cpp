@@ -145,12 +145,20 @@ void CMixCanvas::send(const QString &command)
 
 void CMixCanvas::apply(const Wall::Result &result)
 {
-    for (const QString &c : result.commands)
-        send(c);
+    if (m_sink && !result.commands.isEmpty()) {
+        for (const QString &c : result.commands)
+            emit SigCommand(c);
+        m_sink(result.commands);
+    } else {
+        for (const QString &c : result.commands)
+            send(c);
+    }
     if (!result.toast.isEmpty())
         ShowLucencyMsg(result.toast, this, kToastSeconds);
-    if (result.changed)
+    if (result.changed) {
         syncItems();
+        emit SigWindowsChanged();
+    }
 }
 
 bool CMixCanvas::AddSyncedWindow(int number, const QString &uri, const QString &cid, const QString &pid,

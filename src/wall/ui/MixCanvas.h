@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "wall/WallModel.h"
 
 #include <QHash>
@@ -31,6 +33,8 @@ public:
 
     // The link the commands go to; CCommunProc::Instance() unless set (a separate link in tools).
     void SetLink(CCommunProc *link) { m_link = link; }
+    // Where the commands of one gesture go, together; the link of SetLink when unset.
+    void SetCommandSink(std::function<void(const QStringList &commands)> sink) { m_sink = std::move(sink); }
 
     void SetDropEnabled(bool enabled) { m_dropEnabled = enabled; }
     bool IsDropEnabled() const { return m_dropEnabled; }
@@ -72,6 +76,8 @@ signals:
     void SigWndSwitchSignal(int iWndNo, int iPID);
     // Every command this canvas queues, in order, as it queues it.
     void SigCommand(QString strCmd);
+    // A gesture changed the windows (opened, moved, resized, layered, closed).
+    void SigWindowsChanged();
 
 public slots:
     void SlotClearAll(WId hWndID);
@@ -117,4 +123,5 @@ private:
     QPen m_labelPen;
     CCommunProc *m_link = nullptr;
     CWndProcesserFrameSet *m_trimmer = nullptr;
+    std::function<void(const QStringList &commands)> m_sink;
 };

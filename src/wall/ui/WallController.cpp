@@ -46,6 +46,15 @@ CWallController::CWallController(CWallEngine *engine, QWidget *host)
     // Wall pictures: the processor canvas, and the three screen grids of the control system.
     m_canvas = new CMixCanvas(host);
     m_canvas->SetLink(m_engine->Link());
+    // A gesture's commands go out as one job, and the engine keeps the windows it left.
+    m_canvas->SetCommandSink([this](const QStringList &commands) { m_engine->SendWindowCommands(commands); });
+    connect(m_canvas, &CMixCanvas::SigWindowsChanged, this, [this] {
+        QList<PP::WinSyncRecord> windows;
+        for (const Wall::WindowRecord &r : m_canvas->Model().Windows())
+            windows.append(
+                {r.number, r.pid, r.wallRect.x(), r.wallRect.y(), r.wallRect.width(), r.wallRect.height()});
+        m_engine->ReportWindows(windows);
+    });
     connect(m_canvas, &CMixCanvas::SigWndSwitchSignal, this, &CWallController::SlotWndSwitchSignal);
     m_gridPage = new QWidget(host);
     auto *grids = new QHBoxLayout(m_gridPage);
