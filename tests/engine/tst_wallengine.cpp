@@ -15,18 +15,34 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <mutex>
+
 namespace PP = ProcessorProtocol;
 
 namespace {
-// The application log as the engine writes it, for the cases that read it.
-QStringList g_log;
+// The application log as the engine writes it, for the cases that read it. The link's own
+// thread logs too, so the list is guarded.
+QStringList g_lines;
+std::mutex g_lock;
 QtMessageHandler g_previous = nullptr;
 void capture(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (context.category && QByteArray(context.category).startsWith("wall."))
-        g_log.append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), text));
+    if (context.category && QByteArray(context.category).startsWith("wall.")) {
+        std::lock_guard<std::mutex> lock(g_lock);
+        g_lines.append(QStringLiteral("%1: %2").arg(QLatin1String(context.category), text));
+    }
     if (g_previous)
         g_previous(type, context, text);
+}
+QStringList logLines()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_lines;
+}
+void clearLog()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_lines.clear();
 }
 
 int count(const QStringList &list, const QString &text)
@@ -191,7 +207,7 @@ private slots:
         QVERIFY(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        g_log.clear();
+        clearLog();
         CCommunProc link;
         CWallEngine engine(&link);
         QSignalSpy toasts(&engine, &CWallEngine::SigToast);
@@ -206,7 +222,7 @@ private slots:
 
         // Every change of state is in the application log, with the endpoint, once.
         const QString endpoint = QStringLiteral("127.0.0.1:%1").arg(port);
-        const QStringList link_lines = g_log.filter(QStringLiteral("wall.link: link:"));
+        const QStringList link_lines = logLines().filter(QStringLiteral("wall.link: link:"));
         QVERIFY2(link_lines.filter(QStringLiteral("connecting (attempt 1) - ") + endpoint).size() == 1,
                  qPrintable(link_lines.join('\n')));
         QVERIFY2(!link_lines.filter(QStringLiteral("last attempt: connection refused")).isEmpty(),
@@ -250,7 +266,7 @@ private slots:
         auto sim = std::make_unique<SimProcess>(QStringList {QStringLiteral("--tcp"), QStringLiteral("0")});
         const quint16 port = sim->port();
         QVERIFY(port != 0);
-        g_log.clear();
+        clearLog();
         cfg()->SetAutoReconnect(1);
         CCommunProc link;
         CWallEngine engine(&link);
@@ -261,7 +277,7 @@ private slots:
         sim.reset();
         QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
         QVERIFY(engine.Controller()->IsReconnecting());
-        QTRY_VERIFY_WITH_TIMEOUT(!g_log.filter(QStringLiteral("reconnecting in")).isEmpty(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!logLines().filter(QStringLiteral("reconnecting in")).isEmpty(), 3000);
         engine.Controller()->Disconnect();
         QVERIFY(!engine.Controller()->IsReconnecting());
         QCOMPARE(engine.Controller()->Supervisor()->GetState(), CLinkSupervisor::State::NotConnected);
