@@ -54,10 +54,9 @@ Parsed Parse(const QString &script)
             bool ok = false;
             const qlonglong ms = line.trimmed().toLongLong(&ok);
             if (!ok || ms < 0 || ms > kMaxWaitMs) {
-                out.error = tr("Line %1: the wait \"%2\" is not a number of milliseconds from 0 to %3.")
-                                .arg(lineNo)
-                                .arg(lines[i].trimmed())
-                                .arg(kMaxWaitMs);
+                out.error =
+                    tr("Line %1: the wait \"%2\" is not a number of milliseconds from 0 to %3.")
+                        .arg(QString::number(lineNo), lines[i].trimmed(), QString::number(kMaxWaitMs));
                 out.errorLine = lineNo;
                 out.steps.clear();
                 return out;
@@ -98,8 +97,8 @@ QString Load(const QString &path, bool *found, QString *error)
         if (found)
             *found = false;
         if (error)
-            *error =
-                tr("The script %1 is larger than %2 bytes and was not read.").arg(path).arg(kMaxFileBytes);
+            *error = tr("The script %1 is larger than %2 bytes and was not read.")
+                         .arg(path, QString::number(kMaxFileBytes));
         return QString();
     }
     return LocalCodec::toUnicode(f.read(kMaxFileBytes));

@@ -114,8 +114,7 @@ void CTestThread::run()
         if (m_commandsPerPass > 0 && outcome.dropped > 0) {
             // A dead link drops a pass in no time; cycling on would only spin.
             fail(QCoreApplication::translate("TestScript", "%1 of %2 commands not sent: not connected.")
-                     .arg(outcome.dropped)
-                     .arg(m_commandsPerPass));
+                     .arg(QString::number(outcome.dropped), QString::number(m_commandsPerPass)));
             break;
         }
         if (!m_cyclic)

@@ -34,9 +34,8 @@ QString Timestamp(const QDateTime &when)
     const int minutes = qAbs(offset) / 60;
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) +
            (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+           QStringLiteral("%1:%2").arg(QStringLiteral("%1").arg(minutes / 60, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("%1").arg(minutes % 60, 2, 10, QLatin1Char('0')));
 }
 
 namespace {
@@ -60,11 +59,16 @@ struct Writer
         int skipped = 0;
     };
     QHash<QString, Recent> recent;
+    // A log that cannot be written is said on stderr once per kFailureReportSecs, with how many
+    // failures went unsaid since, not once per line.
+    QDateTime lastFailureReport;
+    int unreportedFailures = 0;
 
     QDateTime now() const { return (options.clock ? options.clock : CClock::System())->Now(); }
 };
 
 constexpr int kMaxRecent = 512;
+constexpr int kFailureReportSecs = 60;
 
 Writer &writer()
 {
@@ -104,6 +108,23 @@ void removeOldFiles(const Options &o, const QDate &today)
     }
 }
 
+void reportFailure(Writer &w, const QString &path, const QString &why)
+{
+    const QDateTime now = w.now();
+    if (w.lastFailureReport.isValid() && w.lastFailureReport.secsTo(now) < kFailureReportSecs) {
+        ++w.unreportedFailures;
+        return;
+    }
+    const QString more =
+        w.unreportedFailures == 0
+            ? QString()
+            : QStringLiteral(" (%1 more failures in the last minute)").arg(w.unreportedFailures);
+    fprintf(stderr, "log: cannot write %s: %s%s\n", qPrintable(path), qPrintable(why), qPrintable(more));
+    fflush(stderr);
+    w.lastFailureReport = now;
+    w.unreportedFailures = 0;
+}
+
 // Opens the file of today, starting a new one when the day changed or the file is full.
 void openFile(Writer &w, const QDate &today, qint64 nextBytes)
 {
@@ -120,15 +141,17 @@ void openFile(Writer &w, const QDate &today, qint64 nextBytes)
     w.file.setFileName(path);
     w.fileDate = today;
     if (!w.file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        fprintf(stderr, "log: cannot write %s: %s\n", qPrintable(path), qPrintable(w.file.errorString()));
+        reportFailure(w, path, w.file.errorString());
 }
 
 void writeLine(Writer &w, const QByteArray &line)
 {
     openFile(w, w.now().date(), line.size());
     if (w.file.isOpen()) {
-        w.file.write(line);
-        w.file.flush();
+        if (w.file.write(line) != line.size() || !w.file.flush()) {
+            reportFailure(w, w.file.fileName(), w.file.errorString());
+            w.file.close(); // opened again with the next line, when there may be room
+        }
     }
     if (w.options.echoToStderr) {
         fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
@@ -145,9 +168,9 @@ void flushRepeats(Writer &w)
 {
     if (w.repeats == 0)
         return;
-    const QString text = QStringLiteral("(the message above came %1 more time%2)")
-                             .arg(w.repeats)
-                             .arg(w.repeats == 1 ? QString() : QStringLiteral("s"));
+    const QString text =
+        QStringLiteral("(the message above came %1 more time%2)")
+            .arg(QString::number(w.repeats), w.repeats == 1 ? QString() : QStringLiteral("s"));
     writeLine(w, format(w.now(), "info", "wall.app", text));
     w.repeats = 0;
 }
@@ -182,9 +205,9 @@ void handler(QtMsgType type, const QMessageLogContext &context, const QString &t
                 QString line = text;
                 if (seen != w.recent.end() && seen->skipped > 0)
                     line += QStringLiteral(" (also came %1 more time%2 in the %3 s before)")
-                                .arg(seen->skipped)
-                                .arg(seen->skipped == 1 ? QString() : QStringLiteral("s"))
-                                .arg(kRepeatWindowSecs);
+                                .arg(QString::number(seen->skipped),
+                                     seen->skipped == 1 ? QString() : QStringLiteral("s"),
+                                     QString::number(kRepeatWindowSecs));
                 writeLine(w, format(now, levelName(type), category, line));
                 if (w.recent.size() >= kMaxRecent)
                     w.recent.clear();
@@ -212,6 +235,8 @@ bool Install(const Options &options)
         w.lastKey.clear();
         w.repeats = 0;
         w.recent.clear();
+        w.lastFailureReport = QDateTime();
+        w.unreportedFailures = 0;
         openFile(w, w.now().date(), 0);
         // Debug output stays out of the log unless asked for: Qt lets QT_LOGGING_RULES (for
         // example "default.debug=true" or "wall.link.debug=true") override this.

@@ -132,9 +132,8 @@ void CScheduler::Poll()
         if (e.wall && bestOver > kStepLogMs)
             qCWarning(lcSchedule).noquote()
                 << QStringLiteral("%1 ran %2 s late (due %3): the wall clock stepped over it")
-                       .arg(e.name)
-                       .arg(double(bestOver) / 1000.0, 0, 'f', 1)
-                       .arg(QDateTime::fromMSecsSinceEpoch(e.dueMs).toString(Qt::ISODate));
+                       .arg(e.name, QStringLiteral("%1").arg(double(bestOver) / 1000.0, 0, 'f', 1),
+                            QDateTime::fromMSecsSinceEpoch(e.dueMs).toString(Qt::ISODate));
         if (e.action)
             e.action(f);
         emit SigFired(f);

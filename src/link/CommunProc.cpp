@@ -338,10 +338,8 @@ bool CCommunProc::commitJob(CSendJob &job)
         }
         job.m_error = tr("\"%1\" (%2 items) was not sent: the send queue holds at most %3 items and %4 "
                          "are waiting.")
-                          .arg(job.m_owner)
-                          .arg(count)
-                          .arg(kQueueCapacity)
-                          .arg(queuedNow);
+                          .arg(job.m_owner, QString::number(count),
+                               QString::number(kQueueCapacity), QString::number(queuedNow));
         refused(job.m_error);
         return false;
     }
@@ -595,10 +593,10 @@ void CLinkWorker::Init()
         // A processor switched off or a cable pulled between switches sends nothing; without
         // keep-alive the socket would look connected until TCP gives up, many minutes later.
         applyKeepAlive(m_socket->socketDescriptor());
-        traffic(CTrafficLog::Direction::Note, QStringLiteral("tcp connected to %1:%2")
-                                                  .arg(m_socket->peerName())
-                                                  .arg(m_socket->peerPort())
-                                                  .toUtf8());
+        traffic(CTrafficLog::Direction::Note,
+                QStringLiteral("tcp connected to %1:%2")
+                    .arg(m_socket->peerName(), QString::number(m_socket->peerPort()))
+                    .toUtf8());
         emit SigTcpUp();
     });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
@@ -662,7 +660,7 @@ bool CLinkWorker::OpenSerial(const QString &name, int baud, QString *error)
     m_port->clear(QSerialPort::AllDirections);
     m_currentBaud = static_cast<quint32>(baud);
     traffic(CTrafficLog::Direction::Note,
-            QStringLiteral("serial %1 open at %2 baud").arg(name).arg(baud).toUtf8());
+            QStringLiteral("serial %1 open at %2 baud").arg(name, QString::number(baud)).toUtf8());
     return true;
 }
 
@@ -1065,7 +1063,7 @@ void CLinkWorker::serialLineFailed(QSerialPort::SerialPortError error)
             m_owner->m_serialError = message;
         }
         traffic(CTrafficLog::Direction::Note,
-                QStringLiteral("serial line error %1: %2").arg(code).arg(message).toUtf8());
+                QStringLiteral("serial line error %1: %2").arg(QString::number(code), message).toUtf8());
         emit SigComErr(code);
     }
     // A vanished device keeps the port "open" and floods errors; close it once the current

@@ -54,5 +54,5 @@ QString SerialLine::Describe() const
     const QString flowText = flow == QSerialPort::HardwareControl   ? QStringLiteral("hardware flow control")
                              : flow == QSerialPort::SoftwareControl ? QStringLiteral("software flow control")
                                                                     : QStringLiteral("no flow control");
-    return QStringLiteral("8%1%2, %3").arg(letter).arg(stop, flowText);
+    return QStringLiteral("8%1%2, %3").arg(letter, stop, flowText);
 }

@@ -1,5 +1,7 @@
 #include "link/TrafficLog.h"
 
+#include "base/SafeText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -11,7 +13,7 @@ QString baseName(const QDate &day, int part)
 {
     const QString date = day.toString(QStringLiteral("yyyyMMdd"));
     return part == 0 ? QStringLiteral("traffic-%1.log").arg(date)
-                     : QStringLiteral("traffic-%1-%2.log").arg(date).arg(part);
+                     : QStringLiteral("traffic-%1-%2.log").arg(date, QString::number(part));
 }
 
 const char *directionMark(CTrafficLog::Direction dir)
@@ -57,9 +59,17 @@ QString CTrafficLog::Render(const QByteArray &bytes)
 
 QString CTrafficLog::FormatLine(Direction dir, const QByteArray &bytes, const QDateTime &when)
 {
+    QString body;
+    if (dir == Direction::Note) {
+        body = SafeText::Escape(bytes, kMaxChunkShown);
+    } else {
+        body = Render(bytes.left(kMaxChunkShown));
+        if (bytes.size() > kMaxChunkShown)
+            body += QStringLiteral(" ... (%1 bytes left out)").arg(bytes.size() - kMaxChunkShown);
+    }
     return QStringLiteral("%1 %2 %3")
         .arg(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), QLatin1String(directionMark(dir)),
-             dir == Direction::Note ? QString::fromUtf8(bytes) : Render(bytes));
+             body);
 }
 
 bool CTrafficLog::Write(Direction dir, const QByteArray &bytes, const QDateTime &when)

@@ -22,6 +22,9 @@ public:
 
     static constexpr qint64 kMaxFileBytes = 10 * 1024 * 1024;
     static constexpr int kMaxFiles = 10;
+    // A chunk longer than this is written cut, with the count of bytes left out, so a flood
+    // of noise does not rotate away the hours of traffic before it.
+    static constexpr int kMaxChunkShown = 256;
 
     // Rotating log in folder (created when missing).
     static CTrafficLog *Rotating(const QString &folder, qint64 maxFileBytes = kMaxFileBytes,
@@ -40,7 +43,7 @@ public:
     // The file written last (for tests and the README's example).
     QString CurrentFile() const;
 
-    // The line Write puts in the file, without its line end.
+    // The line Write puts in the file, without its line end; a note is shown escaped.
     static QString FormatLine(Direction dir, const QByteArray &bytes, const QDateTime &when);
     // Processor text (printable ASCII) as it is, anything else as space-separated hex.
     static QString Render(const QByteArray &bytes);

@@ -17,7 +17,8 @@ CPlanCore::Result CPlanCore::badSlot(int slot)
 {
     Result r;
     r.outcome = Outcome::BadSlot;
-    r.detail = QStringLiteral("plan %1 is outside 1 to %2").arg(slot).arg(Plans::kLastSlot);
+    r.detail = QStringLiteral("plan %1 is outside 1 to %2")
+                   .arg(QString::number(slot), QString::number(Plans::kLastSlot));
     return r;
 }
 

@@ -29,7 +29,8 @@ QString checkNumber(const QString &name, const QString &text, int low, int high,
     bool ok = false;
     const int v = text.toInt(&ok, 10);
     if (!ok || text.isEmpty() || !text.at(0).isDigit() || v < low || v > high)
-        return QStringLiteral("%1=\"%2\" is not a number from %3 to %4").arg(name, text).arg(low).arg(high);
+        return QStringLiteral("%1=\"%2\" is not a number from %3 to %4")
+            .arg(name, text, QString::number(low), QString::number(high));
     *out = v;
     return QString();
 }
@@ -49,19 +50,15 @@ QString toItem(const Fields &f, int index, Item *item)
         const QString e =
             checkNumber(QLatin1String(kAttributes[i]), f.values[i], lows[i], highs[i], numbers[i]);
         if (!e.isEmpty())
-            return QStringLiteral("item %1: %2").arg(index).arg(e);
+            return QStringLiteral("item %1: %2").arg(QString::number(index), e);
     }
     item->uri = f.values[6];
     if (item->startX > item->endX || item->startY > item->endY || item->endX >= item->col ||
         item->endY >= item->row)
         return QStringLiteral("item %1: the screens %2,%3 to %4,%5 do not lie on a %6 by %7 wall")
-            .arg(index)
-            .arg(item->startX)
-            .arg(item->startY)
-            .arg(item->endX)
-            .arg(item->endY)
-            .arg(item->row)
-            .arg(item->col);
+            .arg(QString::number(index), QString::number(item->startX), QString::number(item->startY),
+                 QString::number(item->endX), QString::number(item->endY), QString::number(item->row),
+                 QString::number(item->col));
     return QString();
 }
 
@@ -90,8 +87,7 @@ ParseResult parseXml(const QString &document, bool *wellFormed)
         for (int i = 0; i < 9; ++i) {
             if (!attrs.hasAttribute(QLatin1String(kAttributes[i]))) {
                 r.error = QStringLiteral("item %1: no %2")
-                              .arg(r.items.size() + 1)
-                              .arg(QLatin1String(kAttributes[i]));
+                              .arg(QString::number(r.items.size() + 1), QLatin1String(kAttributes[i]));
                 return r;
             }
             f.values[i] = attrs.value(QLatin1String(kAttributes[i])).toString();
@@ -108,9 +104,8 @@ ParseResult parseXml(const QString &document, bool *wellFormed)
                       xml.error() != QXmlStreamReader::PrematureEndOfDocumentError;
         r.items.clear();
         r.error = QStringLiteral("not well-formed XML (%1 at line %2, column %3)")
-                      .arg(xml.errorString())
-                      .arg(xml.lineNumber())
-                      .arg(xml.columnNumber());
+                      .arg(xml.errorString(), QString::number(xml.lineNumber()),
+                           QString::number(xml.columnNumber()));
     }
     return r;
 }
@@ -213,7 +208,7 @@ QString FolderName()
 
 QString FileName(int slot)
 {
-    return QStringLiteral("%1-Yuan-%2.xml").arg(QStringLiteral("TEMB-NEV")).arg(slot);
+    return QStringLiteral("%1-Yuan-%2.xml").arg(QStringLiteral("TEMB-NEV"), QString::number(slot));
 }
 
 QString FilePath(const QString &baseDir, int slot)
@@ -228,15 +223,9 @@ QString BuildDocument(const QList<Item> &items)
     for (const Item &i : items) {
         doc += QStringLiteral("<item start_outno=\"%1\" end_outno=\"%2\" start_x=\"%3\" start_y=\"%4\" "
                               "end_x=\"%5\" end_y=\"%6\" uri=\"%7\" row=\"%8\" col=\"%9\"/>")
-                   .arg(i.startOutNo)
-                   .arg(i.endOutNo)
-                   .arg(i.startX)
-                   .arg(i.startY)
-                   .arg(i.endX)
-                   .arg(i.endY)
-                   .arg(escapeAttribute(i.uri))
-                   .arg(i.row)
-                   .arg(i.col);
+                   .arg(QString::number(i.startOutNo), QString::number(i.endOutNo), QString::number(i.startX),
+                        QString::number(i.startY), QString::number(i.endX), QString::number(i.endY),
+                        escapeAttribute(i.uri), QString::number(i.row), QString::number(i.col));
     }
     doc += QStringLiteral("</yuan>");
     return doc;

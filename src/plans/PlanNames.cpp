@@ -65,9 +65,8 @@ bool setName(int mode, int slot, const QString &name)
 bool onDisk(int mode, int slot, const QString &name)
 {
     const QSettings s(CLocalConfig::FileName(), QSettings::IniFormat);
-    const QString key = QStringLiteral("%1/%2")
-                            .arg(mode == Processor ? QStringLiteral("ProcesserYuAn") : QStringLiteral("YuAn"))
-                            .arg(slot);
+    const QString key = QStringLiteral("%1/%2").arg(
+        mode == Processor ? QStringLiteral("ProcesserYuAn") : QStringLiteral("YuAn"), QString::number(slot));
     return s.status() == QSettings::NoError && s.value(key).toString() == name;
 }
 

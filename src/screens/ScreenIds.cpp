@@ -43,8 +43,11 @@ std::optional<int> number(const QString &protocol, Field field, const QString &t
     const qlonglong v = t.toLongLong(&ok, base);
     if (ok && v >= min && v <= max)
         return static_cast<int>(v);
-    const QString range = base == 16 ? QStringLiteral("%1..%2").arg(min, 0, 16).arg(max, 0, 16).toUpper()
-                                     : QStringLiteral("%1..%2").arg(min).arg(max);
+    const QString range =
+        base == 16 ? QStringLiteral("%1..%2")
+                         .arg(QStringLiteral("%1").arg(min, 0, 16), QStringLiteral("%1").arg(max, 0, 16))
+                         .toUpper()
+                   : QStringLiteral("%1..%2").arg(QString::number(min), QString::number(max));
     if (base == 16)
         *error = tr("%1: \"%2\" is not a hexadecimal number in the range %3")
                      .arg(FieldLabel(protocol, field), t, range);

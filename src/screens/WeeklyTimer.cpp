@@ -50,8 +50,7 @@ void CWeeklyTimer::fire(const QDateTime &at, qint64 lateMs)
         qCInfo(lcWeeklyTimer).noquote()
             << QStringLiteral("screens %1 for %2, %3 ms after it")
                    .arg(e.what == Clock::Switch::Open ? QStringLiteral("on") : QStringLiteral("off"),
-                        at.toString(Qt::ISODate))
-                   .arg(lateMs);
+                        at.toString(Qt::ISODate), QString::number(lateMs));
         emit SigSwitch(e.what, lateMs);
     }
     QDateTime after = at;
@@ -60,8 +59,7 @@ void CWeeklyTimer::fire(const QDateTime &at, qint64 lateMs)
         after = now.addSecs(-kCatchUpSecs);
         qCWarning(lcWeeklyTimer).noquote()
             << QStringLiteral("the clock moved on by %1 s: switching times before %2 are left out")
-                   .arg(at.secsTo(now))
-                   .arg(after.toString(Qt::ISODate));
+                   .arg(QString::number(at.secsTo(now)), after.toString(Qt::ISODate));
     }
     armAfter(after);
 }

@@ -73,7 +73,8 @@ QVariant CContactModel::data(const QModelIndex &index, int role) const
         // Screen readers get the name with its count or note, as the row shows it.
         const CONTACT_ITEM_ST &r = nodeOf(index)->item;
         if (r.isGroup)
-            return r.level == 0 ? r.name : QStringLiteral("%1 (%2)").arg(r.name).arg(r.childCount);
+            return r.level == 0 ? r.name
+                                : QStringLiteral("%1 (%2)").arg(r.name, QString::number(r.childCount));
         return r.remark.isEmpty() ? r.name : QStringLiteral("%1 (%2)").arg(r.name, r.remark);
     }
     return QVariant();

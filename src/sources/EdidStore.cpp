@@ -112,7 +112,8 @@ Payload Read(const QString &folder, const QString &fileName)
     if (!f.open(QIODevice::ReadOnly))
         return {QString(), tr("The EDID file %1 cannot be read: %2").arg(fileName, f.errorString())};
     if (f.size() > kMaxBytes)
-        return {QString(), tr("The EDID file %1 is larger than %2 bytes.").arg(fileName).arg(kMaxBytes)};
+        return {QString(),
+                tr("The EDID file %1 is larger than %2 bytes.").arg(fileName, QString::number(kMaxBytes))};
     return Encode(kind, f.read(kMaxBytes + 1), fileName);
 }
 

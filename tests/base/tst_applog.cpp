@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace {
 QStringList logLines(const QString &folder)
 {
@@ -141,6 +144,51 @@ private slots:
                                     "came 2 more times in the 60 s before)"),
                  }));
         QVERIFY(file.endsWith(QStringLiteral("console-20260310.log")));
+    }
+
+    // A log file that cannot be opened (here a folder stands where the file goes, which holds
+    // even for root) is said on stderr once a minute, however many lines come.
+    void aFailingLogIsReportedOnceAMinute_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("stepMs");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("a burst") << 500 << 0 << 1;
+        QTest::newRow("a line a second for two minutes") << 130 << 1000 << 3;
+        QTest::newRow("a line every minute") << 4 << 60000 << 4;
+    }
+    void aFailingLogIsReportedOnceAMinute()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, stepMs);
+        QFETCH(int, reports);
+        QTemporaryDir dir;
+        CManualClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0), Qt::UTC));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("console-20260310.log")));
+        const QString errPath = dir.filePath(QStringLiteral("stderr.txt"));
+        fflush(stderr);
+        const int saved = dup(STDERR_FILENO);
+        FILE *err = fopen(qPrintable(errPath), "w");
+        QVERIFY(err);
+        dup2(fileno(err), STDERR_FILENO);
+        AppLog::Options o {dir.path(), QStringLiteral("console"), false};
+        o.clock = &clock;
+        const bool installed = AppLog::Install(o);
+        for (int i = 0; i < lines; ++i) {
+            qCInfo(lcApp).noquote() << QStringLiteral("line %1").arg(i);
+            clock.Advance(stepMs);
+        }
+        AppLog::Uninstall();
+        fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+        fclose(err);
+        QVERIFY(!installed);
+        QFile f(errPath);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QCOMPARE(text.count(QStringLiteral("log: cannot write")), reports);
+        QCOMPARE(text.count(QLatin1Char('\n')), reports);
     }
 
     void aCountStillPendingIsWrittenOnClose()

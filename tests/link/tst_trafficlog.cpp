@@ -28,6 +28,21 @@ private slots:
             << t + QStringLiteral("RX [hex] 4f 4b 0d 0a");
         QTest::newRow("note") << int(CTrafficLog::Direction::Note) << QByteArray("link: connected")
                               << t + QStringLiteral("-- link: connected");
+        const int cap = CTrafficLog::kMaxChunkShown;
+        QTest::newRow("chunk at the cap is whole")
+            << int(CTrafficLog::Direction::Received) << QByteArray(cap, '>')
+            << t + QStringLiteral("RX ") + QString(cap, QLatin1Char('>'));
+        QTest::newRow("long chunk cut with the count left out")
+            << int(CTrafficLog::Direction::Received) << QByteArray(cap + 1000, '>')
+            << t + QStringLiteral("RX ") + QString(cap, QLatin1Char('>')) +
+                   QStringLiteral(" ... (1000 bytes left out)");
+        QTest::newRow("long binary chunk cut")
+            << int(CTrafficLog::Direction::Received) << QByteArray(cap + 7, '\x01')
+            << t + QStringLiteral("RX [hex] ") + QString::fromLatin1(QByteArray(cap, '\x01').toHex(' ')) +
+                   QStringLiteral(" ... (7 bytes left out)");
+        QTest::newRow("note cannot forge a line")
+            << int(CTrafficLog::Direction::Note) << QByteArray("bad reply\n2026-12-13 RX \x1b[2J")
+            << t + QStringLiteral("-- bad reply\\n2026-12-13 RX \\x1b[2J");
     }
     void lines()
     {

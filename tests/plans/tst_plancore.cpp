@@ -222,6 +222,9 @@ private slots:
         QTest::newRow("entity-like text") << QStringLiteral("&amp; &lt;");
         QTest::newRow("chinese") << QStringLiteral("大厅摄像头");
         QTest::newRow("tab and line break") << QStringLiteral("cam\t1\nhall");
+        // Text that looks like a placeholder must not take the place of the numbers after it.
+        QTest::newRow("percent nine") << QStringLiteral("x%9");
+        QTest::newRow("percent one and two") << QStringLiteral("%1%2 %99");
     }
     void sourceNamesRoundTrip()
     {

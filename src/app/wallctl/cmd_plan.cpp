@@ -156,7 +156,7 @@ int runList(QStringList args, int mode)
         return usage(e);
     const QMap<int, QString> names = Plans::Names(mode);
     for (int slot : Plans::NamedSlots(names))
-        Out(QStringLiteral("%1 %2").arg(slot).arg(names.value(slot)));
+        Out(QStringLiteral("%1 %2").arg(QString::number(slot), names.value(slot)));
     return Ok;
 }
 
@@ -165,11 +165,12 @@ int runList(QStringList args, int mode)
 int takeNamedSlot(QStringList &args, int mode, const QString &op, const QString &notDone, int *slot)
 {
     if (!takeSlot(args, slot))
-        return usage(QStringLiteral("%1 takes a plan number from 1 to %2").arg(op).arg(Plans::kLastSlot));
+        return usage(QStringLiteral("%1 takes a plan number from 1 to %2")
+                         .arg(QString::number(op), QString::number(Plans::kLastSlot)));
     if (const QString e = unknownOption(args); !e.isEmpty())
         return usage(e);
     if (Plans::Names(mode).value(*slot).isEmpty())
-        return Fail(kName, QStringLiteral("plan %1 has no name; %2").arg(*slot).arg(notDone));
+        return Fail(kName, QStringLiteral("plan %1 has no name; %2").arg(QString::number(*slot), notDone));
     return Ok;
 }
 
@@ -180,9 +181,8 @@ int runDelete(QStringList args, int mode)
             takeNamedSlot(args, mode, QStringLiteral("delete"), QStringLiteral("nothing to delete"), &slot))
         return refused;
     if (!Plans::ClearName(mode, slot))
-        return Fail(
-            kName,
-            QStringLiteral("plan %1: %2").arg(slot).arg(Plans::Describe(Plans::NameError::WriteFailed)));
+        return Fail(kName, QStringLiteral("plan %1: %2")
+                               .arg(QString::number(slot), Plans::Describe(Plans::NameError::WriteFailed)));
     return Ok;
 }
 
@@ -244,8 +244,7 @@ int runRecall(QStringList args, int mode, const LinkTarget &target, double liste
     if (!r.ok())
         return Fail(kName,
                     QStringLiteral("the layout of plan %1 was not replayed, only the matrix recalled: %2")
-                        .arg(slot)
-                        .arg(r.detail));
+                        .arg(QString::number(slot), r.detail));
     return Ok;
 }
 

@@ -105,8 +105,8 @@ int runScript(const QStringList &argsIn)
     else
         link->DisconnectTcp();
     Out(QStringLiteral("%1 pass(es) run%2")
-            .arg(runner.passes())
-            .arg(interrupted != 0 ? QStringLiteral(", stopped") : QString()));
+            .arg(QString::number(runner.passes()),
+                 interrupted != 0 ? QStringLiteral(", stopped") : QString()));
     if (interrupted != 0)
         return 128 + interrupted; // the shell's convention: 130 for SIGINT, 143 for SIGTERM
     const QString failure = runner.failure();

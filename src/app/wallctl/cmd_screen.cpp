@@ -188,8 +188,7 @@ int runScreen(const QStringList &argsIn)
             return QStringLiteral("%1 needs --area X1,Y1,X2,Y2").arg(what);
         if (!parseArea(areaText, &area))
             return QStringLiteral("--area \"%1\" is not X1,Y1,X2,Y2 with columns and rows 1 to %2")
-                .arg(areaText)
-                .arg(ScreenCommands::kMaxAddressable);
+                .arg(areaText, QString::number(ScreenCommands::kMaxAddressable));
         return QString();
     };
     // The TEMB-only settings refuse another protocol with the console's message.
@@ -288,8 +287,8 @@ int runScreen(const QStringList &argsIn)
         const QString text = args.takeFirst();
         if (text.size() > ScreenFrames::kSubtitleMaxChars)
             return Fail(kName, QStringLiteral("the subtitle has %1 characters; at most %2 fit")
-                                   .arg(text.size())
-                                   .arg(ScreenFrames::kSubtitleMaxChars));
+                                   .arg(QString::number(text.size()),
+                                        QString::number(ScreenFrames::kSubtitleMaxChars)));
         steps = framesOf(ScreenFrames::SubtitlePackets(text));
     } else if (what == QLatin1String("sync")) {
         if (const QString e = needTemb(Control::ScreenText); !e.isEmpty())

@@ -127,8 +127,7 @@ int runSend(const QStringList &argsIn)
             return;
         lost = true;
         Err(QStringLiteral("wallctl send: serial line error %1: %2")
-                .arg(code)
-                .arg(link->SerialErrorString()));
+                .arg(QString::number(code), link->SerialErrorString()));
     });
 
     const auto commands =
@@ -177,8 +176,7 @@ int runSend(const QStringList &argsIn)
                 .arg(QString::number(notSent), QString::number(commands)));
     if (refused > 0)
         Err(QStringLiteral("wallctl send: %1 items not queued: the send queue holds at most %2")
-                .arg(refused)
-                .arg(CCommunProc::kQueueCapacity));
+                .arg(QString::number(refused), QString::number(CCommunProc::kQueueCapacity)));
     if (!unframed.isEmpty())
         Out(QStringLiteral("unframed:%1").arg(QString::fromLatin1(unframed.toHex(' '))));
     if (lost && !target.serial)

@@ -162,18 +162,15 @@ void CWndYuanCyclic::updateState()
         int done = 0, total = 0;
         m_polling->JobProgress(&done, &total);
         m_labState->setText(tr("Waiting: %1 is still being sent (%2 of %3). Next: %4 once it is on the wall")
-                                .arg(planName(current))
-                                .arg(done)
-                                .arg(total)
-                                .arg(planName(m_polling->NextSlot())));
+                                .arg(planName(current), QString::number(done), QString::number(total),
+                                     planName(m_polling->NextSlot())));
         return;
     }
     const int ms = m_polling->MsToNext();
     const int seconds = ms < 0 ? 0 : (ms + 999) / 1000;
-    m_labState->setText(
-        tr("On the wall: %1. Next: %2 in %3 s")
-            .arg(current < 0 ? QStringLiteral("-") : planName(current), planName(m_polling->NextSlot()))
-            .arg(seconds));
+    m_labState->setText(tr("On the wall: %1. Next: %2 in %3 s")
+                            .arg(current < 0 ? QStringLiteral("-") : planName(current),
+                                 planName(m_polling->NextSlot()), QString::number(seconds)));
 }
 
 void CWndYuanCyclic::SlotConfirmClk()

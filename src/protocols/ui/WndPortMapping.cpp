@@ -108,9 +108,9 @@ void CWndPortMapping::SlotConfirmClk()
     for (int i = 0; i < m_items.size(); ++i) {
         for (const QLineEdit *edit : {m_items[i]->KeyEdit(), m_items[i]->ValueEdit()}) {
             if (CPortItem::ReadField(edit->text()) == CPortItem::kNotANumber) {
-                ShowLucencyMsg(
-                    tr("Row %1: \"%2\" is not a port number").arg(i + 1).arg(edit->text().trimmed()), this,
-                    3);
+                ShowLucencyMsg(tr("Row %1: \"%2\" is not a port number")
+                                   .arg(QString::number(i + 1), edit->text().trimmed()),
+                               this, 3);
                 return;
             }
         }

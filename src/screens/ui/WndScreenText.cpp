@@ -76,7 +76,7 @@ void CWndScreenText::limitText()
         m_edit->setPlainText(text);
         m_edit->moveCursor(QTextCursor::End);
     }
-    m_counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(max));
+    m_counter->setText(QStringLiteral("%1/%2").arg(QString::number(text.size()), QString::number(max)));
 }
 
 void CWndScreenText::SlotApplyClk()

@@ -175,8 +175,8 @@ int Run(int &argc, char **argv)
     const CrashHandler::NewReports crashed = CrashHandler::TakeUnannounced(dumpFolder);
     if (crashed.count > 0) {
         qCWarning(lcApp).noquote() << QStringLiteral("the last run crashed; report %1 (%2 new)")
-                                          .arg(crashed.newest)
-                                          .arg(crashed.count);
+                                          .arg(crashed.newest,
+                                               QString::number(crashed.count));
         if (!log.echoToStderr)
             fprintf(stderr, "wallconsole: the last run crashed; its report is %s\n",
                     qPrintable(crashed.newest));

@@ -181,8 +181,7 @@ void CWndLogin::SlotBtnLoginClicked()
         return;
     }
     qCInfo(lcUi).noquote() << QStringLiteral("login: level %1 (%2); mode %3; %4")
-                                  .arg(rights.level)
-                                  .arg(levelName(rights.level), modeName(mode),
+                                  .arg(QString::number(rights.level), levelName(rights.level), modeName(mode),
                                        m_maskUntouched ? QStringLiteral("remembered login")
                                                        : QStringLiteral("password typed"));
     frame->SetAdmin(rights.admin);

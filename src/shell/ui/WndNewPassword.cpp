@@ -101,7 +101,7 @@ void CWndNewPassword::SlotConfirmClk()
     if (!LoginRules::SetPassword(config, m_level, password, &error) || !config->LastWriteError().isEmpty()) {
         const QString why = error.isEmpty() ? config->LastWriteError() : error;
         qCWarning(lcUi).noquote()
-            << QStringLiteral("password of level %1 not changed: %2").arg(m_level).arg(why);
+            << QStringLiteral("password of level %1 not changed: %2").arg(QString::number(m_level), why);
         ShowLucencyMsg(tr("The password was not changed: %1").arg(why), this, 5);
         return;
     }
