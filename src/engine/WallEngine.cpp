@@ -1,4 +1,5 @@
 #include "engine/WallEngine.h"
+#include "base/SafeText.h"
 
 #include "base/LogCategories.h"
 #include "config/LocalConfig.h"
@@ -128,7 +129,7 @@ void CWallEngine::Dispatch(const QString &reply)
     }
     }
     if (!refused.isEmpty()) {
-        qCWarning(lcLink).noquote() << refused;
+        qCWarning(lcLink).noquote() << SafeText::Escape(refused);
         emit SigReplyRefused(refused);
     }
 }

@@ -57,14 +57,16 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QList<int>>("lines");
         QTest::newRow("one line") << QStringLiteral("s = t.arg(a).arg(b);") << QList<int> {1};
-        QTest::newRow("across lines") << QStringLiteral("s = t\n  .arg(f(a, 2))\n  .arg(b);") << QList<int> {2};
+        QTest::newRow("across lines")
+            << QStringLiteral("s = t\n  .arg(f(a, 2))\n  .arg(b);") << QList<int> {2};
         QTest::newRow("three in a chain") << QStringLiteral("t.arg(a).arg(b).arg(c)") << QList<int> {1, 1};
-        QTest::newRow("paren in a string") << QStringLiteral("t.arg(QStringLiteral(\")\")).arg(b)")
-                                           << QList<int> {1};
+        QTest::newRow("paren in a string")
+            << QStringLiteral("t.arg(QStringLiteral(\")\")).arg(b)") << QList<int> {1};
         QTest::newRow("one call, many values") << QStringLiteral("t.arg(a, b, c);") << QList<int> {};
         QTest::newRow("nested, not chained")
             << QStringLiteral("t.arg(u.arg(a), QStringLiteral(\".arg(\"));") << QList<int> {};
-        QTest::newRow("separate statements") << QStringLiteral("x = t.arg(a);\ny = u.arg(b);") << QList<int> {};
+        QTest::newRow("separate statements")
+            << QStringLiteral("x = t.arg(a);\ny = u.arg(b);") << QList<int> {};
     }
     void findsChainedArg()
     {

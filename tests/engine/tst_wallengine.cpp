@@ -175,6 +175,37 @@ private slots:
         engine.Controller()->Disconnect();
     }
 
+    // A refused reply goes into the application log as one line, its control characters shown
+    // escaped, so a device cannot forge log lines or drive the terminal that shows them.
+    void refusedRepliesAreLoggedEscaped_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("forged line in a window")
+            << QStringLiteral("<win_sync,6\n2026-01-01 info wall.app: ok,1,0,0,1920,1080>")
+            << QStringLiteral("6\\n2026-01-01 info wall.app: ok");
+        QTest::newRow("terminal escape in the rows")
+            << QStringLiteral("<readconfig,1,4\x1b[2J\x07,4,0>") << QStringLiteral("4\\x1b[2J\\x07");
+        QTest::newRow("del and carriage return in a card")
+            << QStringLiteral("<readcard,1,13\x7f\r1,1,1,2,0>") << QStringLiteral("13\\x7f\\r1");
+    }
+    void refusedRepliesAreLoggedEscaped()
+    {
+        QFETCH(QString, reply);
+        QFETCH(QString, shown);
+        CCommunProc link;
+        CWallEngine engine(&link);
+        QSignalSpy refused(&engine, &CWallEngine::SigReplyRefused);
+        clearLog();
+        engine.Dispatch(reply);
+        QCOMPARE(refused.size(), 1);
+        const QStringList lines = logLines().filter(QStringLiteral("wall.link: "));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(shown), qPrintable(lines.first()));
+        for (const QChar c : lines.first())
+            QVERIFY2(c.unicode() >= 0x20 && c.unicode() != 0x7f, qPrintable(lines.first()));
+    }
+
     void repliesOutOfBoundsChangeNothing()
     {
         CCommunProc link;

@@ -290,6 +290,13 @@ private slots:
             << QStringList {"frame"} << stream << QByteArray("<com,1>\nedid ok\n<a>\n");
         QTest::newRow("socket rules")
             << QStringList {"frame", "--tcp"} << stream << QByteArray("<com,1>\n<a>\n");
+        // A reply cannot move the cursor, clear the terminal or start a line of its own.
+        QTest::newRow("escape codes shown escaped")
+            << QStringList {"frame", "--tcp"} << QByteArray("<com,\x1b[2J\x1b]0;t\x07\x7f>")
+            << QByteArray("<com,\\x1b[2J\\x1b]0;t\\x07\\x7f>\n");
+        QTest::newRow("a line break inside a reply")
+            << QStringList {"frame"} << QByteArray("<a\r\n2026 forged>")
+            << QByteArray("<a\\r\\n2026 forged>\n");
     }
     void frame()
     {

@@ -1,5 +1,6 @@
 #include "Command.h"
 
+#include "base/SafeText.h"
 #include "link/ReplyFramer.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ int runFrame(const QStringList &argsIn)
         replies.clear();
         framer.feed(QByteArray::fromRawData(buf, static_cast<qsizetype>(n)), replies);
         for (const QString &r : replies)
-            Out(r);
+            Out(SafeText::Escape(r, ReplyFramer::kMaxReply));
     }
     return Ok;
 }

@@ -166,7 +166,7 @@ int takeNamedSlot(QStringList &args, int mode, const QString &op, const QString 
 {
     if (!takeSlot(args, slot))
         return usage(QStringLiteral("%1 takes a plan number from 1 to %2")
-                         .arg(QString::number(op), QString::number(Plans::kLastSlot)));
+                         .arg(op, QString::number(Plans::kLastSlot)));
     if (const QString e = unknownOption(args); !e.isEmpty())
         return usage(e);
     if (Plans::Names(mode).value(*slot).isEmpty())

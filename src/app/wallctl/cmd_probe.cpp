@@ -1,10 +1,12 @@
 #include "Command.h"
 #include "LinkArgs.h"
 
+#include "base/SafeText.h"
 #include "config/LocalConfig.h"
 #include "engine/WallEngine.h"
 #include "link/CommunProc.h"
 #include "link/LinkOpen.h"
+#include "link/ReplyFramer.h"
 #include "link/ProcessorLinkUp.h"
 #include "link/ProcessorProtocol.h"
 
@@ -52,7 +54,7 @@ int runProbe(const QStringList &argsIn)
     quiet.setInterval(static_cast<int>(listen * 1000));
     QObject::connect(&quiet, &QTimer::timeout, qApp, &QCoreApplication::quit);
     QObject::connect(&engine, &CWallEngine::SigReply, &engine, [&](const QString &reply) {
-        Out(QStringLiteral("recv:%1").arg(reply));
+        Out(QStringLiteral("recv:%1").arg(SafeText::Escape(reply, ReplyFramer::kMaxReply)));
         if (confirmed)
             quiet.start();
     });
@@ -93,8 +95,8 @@ int runProbe(const QStringList &argsIn)
     Out(QStringLiteral("cards: %1").arg(cards.size()));
     for (const auto &c : cards) {
         Out(QStringLiteral("  card %1 type %2: port %3 signal %4, port %5 signal %6")
-                .arg(c.cardId, QString::number(c.inputType), c.port1, QString::number(c.signal1), c.port2,
-                     QString::number(c.signal2)));
+                .arg(SafeText::Escape(c.cardId), QString::number(c.inputType), SafeText::Escape(c.port1),
+                     QString::number(c.signal1), SafeText::Escape(c.port2), QString::number(c.signal2)));
     }
     if (wall)
         Out(QStringLiteral("wall: %1 rows, %2 columns")
@@ -104,8 +106,8 @@ int runProbe(const QStringList &argsIn)
     Out(QStringLiteral("windows: %1").arg(windows.size()));
     for (const auto &w : windows) {
         Out(QStringLiteral("  window %1: source %2 at %3,%4 size %5x%6")
-                .arg(QString::number(w.window), w.pid, QString::number(w.x), QString::number(w.y),
-                     QString::number(w.width), QString::number(w.height)));
+                .arg(QString::number(w.window), SafeText::Escape(w.pid), QString::number(w.x),
+                     QString::number(w.y), QString::number(w.width), QString::number(w.height)));
     }
     return Ok;
 }

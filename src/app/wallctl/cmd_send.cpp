@@ -1,10 +1,12 @@
 #include "Command.h"
 #include "LinkArgs.h"
 
+#include "base/SafeText.h"
 #include "config/LocalConfig.h"
 #include "link/CommunProc.h"
 #include "link/ConsoleText.h"
 #include "link/LinkOpen.h"
+#include "link/ReplyFramer.h"
 #include "link/TrafficLog.h"
 
 #include <QCoreApplication>
@@ -109,7 +111,7 @@ int runSend(const QStringList &argsIn)
     });
     QObject::connect(link, &CCommunProc::SigRecvRsp, link, [&unframed](const QString &reply) {
         unframed.clear();
-        Out(QStringLiteral("recv:%1").arg(reply));
+        Out(QStringLiteral("recv:%1").arg(SafeText::Escape(reply, ReplyFramer::kMaxReply)));
     });
 
     const QString error = OpenLinkAndWait(link, target);
