@@ -89,6 +89,11 @@ private slots:
             << 2 << "0..65535";
         QTest::newRow("subtitle of 61 characters")
             << QStringList {"screen", "subtitle", QString(61, QLatin1Char('x'))} << 1 << "at most 60";
+        QTest::newRow("subtitle of two lines") << QStringList {"screen", "subtitle", "A\nB"} << 1 << "U+000A";
+        QTest::newRow("subtitle of 59 x and an emoji")
+            << QStringList {"screen", "subtitle",
+                            QString(59, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80")}
+            << 1 << "61 characters";
         QTest::newRow("upgrade without --yes")
             << QStringList {"screen", "upgrade", "--area", "1,1,1,1"} << 2 << "--yes";
         QTest::newRow("area past 15")

@@ -302,10 +302,8 @@ int runScreen(const QStringList &argsIn)
         if (args.size() != 1)
             return Fail(kName, QStringLiteral("subtitle takes one TEXT (quote it)"), Usage);
         const QString text = args.takeFirst();
-        if (text.size() > ScreenFrames::kSubtitleMaxChars)
-            return Fail(kName, QStringLiteral("the subtitle has %1 characters; at most %2 fit")
-                                   .arg(text.size())
-                                   .arg(ScreenFrames::kSubtitleMaxChars));
+        if (const QString e = ScreenCommands::SubtitleProblem(text); !e.isEmpty())
+            return Fail(kName, e);
         steps = framesOf(ScreenFrames::SubtitlePackets(text));
     } else if (what == QLatin1String("sync")) {
         if (const QString e = needTemb(Control::ScreenText); !e.isEmpty())
