@@ -11,6 +11,7 @@
 </context>
 <context>
     <name>CWndYuanSet</name>
+    <message><source>The plan name must be one line</source><translation>预案名称只能有一行</translation></message>
     <message><source>Plan to save</source><translation>预案保存</translation></message>
     <message><source>Plan to delete</source><translation>预案删除</translation></message>
     <message><source>Plan</source><translation>预案：</translation></message>

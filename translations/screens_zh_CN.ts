@@ -3,6 +3,7 @@
 <TS version="2.1" language="zh_CN">
 <context>
     <name>ScreenIds</name>
+    <message><source>The wall has no screens (%1 x %2)</source><translation>拼接墙没有屏幕（%1 x %2）</translation></message>
     <message><source>ID1</source><translation>识别码1</translation></message>
     <message><source>ID2</source><translation>识别码2</translation></message>
     <message><source>ID1 (serial number)</source><translation>序列号</translation></message>
@@ -15,6 +16,8 @@
 </context>
 <context>
     <name>ScreenCommands</name>
+    <message><source>The subtitle must be one line: remove the line break (character U+%1)</source><translation>字幕只能有一行：请删除换行符（字符 U+%1）</translation></message>
+    <message><source>The subtitle has %1 characters; at most %2 fit</source><translation>字幕有%1个字符，最多%2个</translation></message>
     <message><source>Screen settings reach columns and rows 1 to %1 only</source><translation>屏幕设置只能用于第1至%1行、第1至%1列的屏幕</translation></message>
 </context>
 <context>

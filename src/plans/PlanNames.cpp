@@ -47,6 +47,10 @@ NameError CheckName(const QMap<int, QString> &names, int slot, const QString &na
         return NameError::Blank;
     if (name.size() > kMaxNameLength)
         return NameError::TooLong;
+    for (QChar c : name)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return NameError::LineBreak;
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         if (it.value() == name)
             return NameError::Duplicate;
@@ -97,6 +101,12 @@ bool ClearName(int mode, int slot)
     return IsSlot(slot) && storeChecked(mode, slot, QString()) == NameError::None;
 }
 
+QString ShownAsTyped(const QString &name)
+{
+    QString out = name;
+    return out.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 QString Describe(NameError error)
 {
     switch (error) {
@@ -105,6 +115,8 @@ QString Describe(NameError error)
     case NameError::Blank: return QStringLiteral("the plan name is empty");
     case NameError::TooLong:
         return QStringLiteral("the plan name is longer than %1 characters").arg(kMaxNameLength);
+    case NameError::LineBreak:
+        return QStringLiteral("the plan name must be one line (no line break or control character)");
     case NameError::Duplicate: return QStringLiteral("the plan name already exists");
     case NameError::WriteFailed:
         return QStringLiteral("the settings file %1 did not take the plan name")

@@ -35,6 +35,7 @@ enum class NameError {
     BadSlot,     // slot outside 1..16
     Blank,       // empty or blanks only
     TooLong,     // longer than kMaxNameLength
+    LineBreak,   // a line break or another control character: a name is one line
     Duplicate,   // another slot (or this one) already holds exactly this name
     WriteFailed, // the settings file did not take it; nothing changed
 };
@@ -46,6 +47,9 @@ NameError CheckName(const QMap<int, QString> &names, int slot, const QString &na
 NameError StoreName(int mode, int slot, const QString &name);
 // Clears a slot of the mode's map; false when the slot is bad or the file did not take it.
 bool ClearName(int mode, int slot);
+// The text of a menu entry or check box that shows the name as typed: "&" would otherwise
+// underline the next letter and vanish.
+QString ShownAsTyped(const QString &name);
 // English description, for logs and wallctl.
 QString Describe(NameError error);
 

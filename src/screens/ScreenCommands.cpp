@@ -23,6 +23,21 @@ std::optional<QByteArray> SettingFrame(const Selection &s, unsigned char command
                                ScreenFrames::Address(s.lastColumn, s.lastRow), command, value);
 }
 
+QString SubtitleProblem(const QString &text)
+{
+    for (QChar c : text)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return QCoreApplication::translate("ScreenCommands",
+                                               "The subtitle must be one line: remove the line break "
+                                               "(character U+%1)")
+                .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+    if (text.size() > ScreenFrames::kSubtitleMaxChars)
+        return QCoreApplication::translate("ScreenCommands", "The subtitle has %1 characters; at most %2 fit")
+            .arg(QString::number(text.size()), QString::number(ScreenFrames::kSubtitleMaxChars));
+    return QString();
+}
+
 QString OutOfReachMessage()
 {
     return QCoreApplication::translate("ScreenCommands",

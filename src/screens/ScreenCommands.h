@@ -69,6 +69,11 @@ struct Step
 QList<Step> FirmwareSequence(const QByteArray &first, const QByteArray &second, const QByteArray &third);
 std::optional<QList<Step>> FirmwareSequence(const Selection &s);
 
+// Why a subtitle cannot be sent as typed, or an empty string: the screens show one line, so a
+// line break (or another control character) is refused rather than shown as something else;
+// longer than the limit is refused rather than cut.
+QString SubtitleProblem(const QString &text);
+
 // Subtitle sync, sent to every screen: D5 55 55 55 FF 55.
 QByteArray SubtitleSync();
 

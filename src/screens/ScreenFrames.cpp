@@ -256,9 +256,17 @@ std::optional<Decoded> Decode(const QByteArray &frame)
     return std::nullopt;
 }
 
+QString SubtitleFit(const QString &text)
+{
+    QString t = text.left(kSubtitleMaxChars);
+    if (t.size() < text.size() && t.back().isHighSurrogate() && text.at(t.size()).isLowSurrogate())
+        t.chop(1);
+    return t;
+}
+
 QList<QByteArray> SubtitlePackets(const QString &text)
 {
-    const QString t = text.left(kSubtitleMaxChars);
+    const QString t = SubtitleFit(text);
     QByteArray bytes;
     bytes.reserve(t.size() * 2);
     for (QChar c : t) {

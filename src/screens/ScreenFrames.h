@@ -88,6 +88,9 @@ constexpr int kSubtitlePacketSize = 15;
 constexpr int kSubtitleChunk = 12;
 constexpr int kSubtitleMaxChars = 60;
 
+// The longest start of the text that fits the limit without cutting a character in two (a
+// character beyond the basic plane takes two of the 60 units).
+QString SubtitleFit(const QString &text);
 QList<QByteArray> SubtitlePackets(const QString &text);
 
 struct SubtitlePacket

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <optional>
 
 namespace ScreenIds {
@@ -203,10 +204,19 @@ Result Config(const QString &p, const Inputs &in, int wallRows, int wallCols)
     // Rows and columns are counted from 1; the nibble-packed protocols carry 1..15.
     const bool nibbles = p == QLatin1String("TEMB") || p == QLatin1String("KX");
     const int posMax = nibbles ? 15 : 255;
+    // A position past the wall's edge would land on another screen (NEV numbers positions
+    // across the wall), so the wall bounds every maker's row and column.
+    const int rowMax = std::min(posMax, wallRows);
+    const int colMax = std::min(posMax, wallCols);
     auto position = [&](std::optional<int> *row, std::optional<int> *col) {
-        *row = number(p, Field::Row, in.row, 1, posMax, 10, &err);
+        if (rowMax < 1 || colMax < 1) {
+            err = tr("The wall has no screens (%1 x %2)")
+                      .arg(QString::number(wallRows), QString::number(wallCols));
+            return false;
+        }
+        *row = number(p, Field::Row, in.row, 1, rowMax, 10, &err);
         if (*row)
-            *col = number(p, Field::Column, in.column, 1, posMax, 10, &err);
+            *col = number(p, Field::Column, in.column, 1, colMax, 10, &err);
         return row->has_value() && col->has_value();
     };
     std::optional<int> y, x;

@@ -144,6 +144,15 @@ private slots:
         QTest::newRow("held by the slot itself") << 1 << "Morning" << e(Plans::NameError::Duplicate);
         QTest::newRow("case differs") << 3 << "morning" << e(Plans::NameError::None);
         QTest::newRow("too long") << 3 << QString(65, QLatin1Char('x')) << e(Plans::NameError::TooLong);
+        QTest::newRow("ampersand kept") << 3 << "R&D" << e(Plans::NameError::None);
+        QTest::newRow("line feed") << 3 << "Morning\nshift" << e(Plans::NameError::LineBreak);
+        QTest::newRow("carriage return") << 3 << "Morning\r" << e(Plans::NameError::LineBreak);
+        QTest::newRow("line separator") << 3
+                                        << QString::fromUtf8("A\xE2\x80\xA8"
+                                                             "B")
+                                        << e(Plans::NameError::LineBreak);
+        QTest::newRow("paragraph separator")
+            << 3 << QString::fromUtf8("A\xE2\x80\xA9") << e(Plans::NameError::LineBreak);
         QTest::newRow("slot 0") << 0 << "X" << e(Plans::NameError::BadSlot);
         QTest::newRow("slot 17") << 17 << "X" << e(Plans::NameError::BadSlot);
     }

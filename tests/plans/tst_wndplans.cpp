@@ -140,6 +140,57 @@ private slots:
         QVERIFY(!m_main->YuanSetDialog()->isVisible());
     }
 
+    // Names with "&" read as typed in the recall menu and the polling check boxes: no letter is
+    // underlined and no "&" vanishes. Qt's own stripping of mnemonics gives the shown text.
+    void ampersandsShowAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("R&D") << "R&D";
+        QTest::newRow("leading") << "&Start";
+        QTest::newRow("trailing") << "Hall&";
+        QTest::newRow("doubled") << "A&&B";
+        QTest::newRow("spaced") << "Sales & Marketing";
+        QTest::newRow("none") << "Lobby";
+    }
+
+    void ampersandsShowAsTyped()
+    {
+        QFETCH(QString, name);
+        const auto shown = [](const QString &text) { return QAction(text).iconText(); };
+        setNames(Plans::Processor, {{4, name}});
+        QMenu *menu = m_main->BuildPlanMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QAction *a = menu->actions().first();
+        QCOMPARE(a->data().toInt(), 4);
+        QCOMPARE(a->iconText(), name);
+        QVERIFY(QKeySequence::mnemonic(a->text()).isEmpty());
+        CWndYuanCyclic dlg(Plans::Processor, m_main->PlanCore());
+        const QList<QCheckBox *> boxes = dlg.findChildren<QCheckBox *>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(shown(boxes.first()->text()), name);
+        QVERIFY(QKeySequence::mnemonic(boxes.first()->text()).isEmpty());
+    }
+
+    // A name of two lines is refused by the dialog with a toast and by wallctl before anything
+    // is sent.
+    void lineBreakInANameIsRefused()
+    {
+        setNames(Plans::Processor, {});
+        m_main->SlotBtnSaveAsClicked();
+        CWndYuanSet *dlg = m_main->YuanSetDialog();
+        QVERIFY(dlg->isVisible());
+        dlg->NameEdit()->setText(QStringLiteral("Morning\nshift"));
+        resetToast();
+        dlg->ConfirmButton()->click();
+        QCOMPARE(toast(), QStringLiteral("The plan name must be one line"));
+        QVERIFY(Plans::NamedSlots(Plans::Names(Plans::Processor)).isEmpty());
+        dlg->hide();
+        const TestUtil::RunResult r = wallctl({"save", "1", "Morning\nshift", "--tcp", "127.0.0.1:9"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("one line"), r.err.constData());
+    }
+
     void recallMenuAndDeleteDialog()
     {
         setNames(Plans::Processor, {});

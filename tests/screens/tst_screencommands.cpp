@@ -132,6 +132,56 @@ private slots:
         QCOMPARE(hexOf(SubtitleSync()), QStringLiteral("d5 55 55 55 ff 55"));
     }
 
+    // The limit counts UTF-16 units: a character beyond the basic plane is two of them and is
+    // kept whole or left out whole. One line only: a line break is refused with its code.
+    void subtitleFitAndRefusals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("fitUnits");    // units kept by the edit and sent
+        QTest::addColumn<QString>("problem"); // a part of the refusal, empty when it can be sent
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // U+1F600, two units
+        const QString x59 = QString(59, QLatin1Char('x'));
+        QTest::newRow("59 x and an emoji") << x59 + emoji << 59 << "61 characters";
+        QTest::newRow("58 x and an emoji") << QString(58, QLatin1Char('x')) + emoji << 60 << "";
+        QTest::newRow("60 x and an emoji") << QString(60, QLatin1Char('x')) + emoji << 60 << "62 characters";
+        QTest::newRow("30 emoji") << emoji.repeated(30) << 60 << "";
+        QTest::newRow("31 emoji") << emoji.repeated(31) << 60 << "62 characters";
+        QTest::newRow("line feed") << "A\nB" << 3 << "U+000A";
+        QTest::newRow("carriage return") << "A\r\nB" << 4 << "U+000D";
+        QTest::newRow("line separator") << QString::fromUtf8("A\xE2\x80\xA8"
+                                                             "B")
+                                        << 3 << "U+2028";
+        QTest::newRow("tab") << "A\tB" << 3 << "U+0009";
+        QTest::newRow("Chinese") << QString::fromUtf8("\xE6\xAC\xA2\xE8\xBF\x8E") << 2 << "";
+    }
+
+    void subtitleFitAndRefusals()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, fitUnits);
+        QFETCH(QString, problem);
+        const QString fit = ScreenFrames::SubtitleFit(text);
+        QCOMPARE(fit, text.left(fitUnits));
+        QVERIFY(fit.isEmpty() || !fit.back().isHighSurrogate());
+        const QString e = SubtitleProblem(text);
+        if (problem.isEmpty())
+            QVERIFY2(e.isEmpty(), qPrintable(e));
+        else
+            QVERIFY2(e.contains(problem), qPrintable(e));
+        // The packets carry the fitted text whole: its length in bytes, and it decodes back.
+        const QList<QByteArray> packets = ScreenFrames::SubtitlePackets(text);
+        QCOMPARE(static_cast<unsigned char>(packets.last()[12]), fitUnits * 2);
+        QByteArray bytes;
+        for (int p = 0; p + 1 < packets.size(); ++p)
+            bytes += packets.at(p).mid(2, 12);
+        bytes.truncate(fitUnits * 2);
+        QString decoded;
+        for (int i = 0; i + 1 < bytes.size(); i += 2)
+            decoded.append(
+                QChar(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+        QCOMPARE(decoded, fit);
+    }
+
     void subtitleSixtyCharacters()
     {
         QString text;

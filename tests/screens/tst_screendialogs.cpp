@@ -169,6 +169,18 @@ private slots:
         QCOMPARE(dlg.Counter()->text(), QStringLiteral("60/60"));
         dlg.TextEdit()->setPlainText(QString(70, QLatin1Char('y')));
         QCOMPARE(dlg.TextEdit()->toPlainText(), QString(60, QLatin1Char('y')));
+        // Pasting past the limit never leaves half of a character in the edit.
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+        dlg.TextEdit()->setPlainText(QString(59, QLatin1Char('z')) + emoji + QStringLiteral("tail"));
+        QCOMPARE(dlg.TextEdit()->toPlainText(), QString(59, QLatin1Char('z')));
+        QCOMPARE(dlg.Counter()->text(), QStringLiteral("59/60"));
+        // A second line is refused with a toast; nothing goes out.
+        wire.items.clear();
+        dlg.TextEdit()->setPlainText(QStringLiteral("Line 1\nLine 2"));
+        hideToast();
+        dlg.SlotApplyClk();
+        QVERIFY(wire.items.isEmpty());
+        QVERIFY2(toast().contains(QLatin1String("one line")), qPrintable(toast()));
         wire.items.clear();
         dlg.SlotSyncClk();
         QCOMPARE(wire.items, QStringList {"d5 55 55 55 ff 55"});
@@ -177,6 +189,55 @@ private slots:
         wire.selection = ScreenCommands::Selection {0, 0, 1, 0};
         dlg.Control(QStringLiteral("ShowMode"), QStringLiteral("Rolling"))->click();
         QCOMPARE(wire.items, QStringList {"d5 11 21 66 01 aa"});
+    }
+
+    void idDialogRefusesPositionsOutsideTheWall_data()
+    {
+        QTest::addColumn<QString>("protocol");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("message");
+        // The wall has 2 rows and 3 columns.
+        QTest::newRow("NEV column 4") << "NEV"
+                                      << "1"
+                                      << "4"
+                                      << "ScreenCol: \"4\" is not a number in the range 1..3";
+        QTest::newRow("NEV row 5 column 9") << "NEV"
+                                            << "5"
+                                            << "9"
+                                            << "ScreenRow: \"5\" is not a number in the range 1..2";
+        QTest::newRow("WB row 3") << "WB"
+                                  << "3"
+                                  << "1"
+                                  << "ScreenRow";
+        QTest::newRow("RU column 0") << "RU"
+                                     << "1"
+                                     << "0"
+                                     << "ScreenCol";
+    }
+
+    void idDialogRefusesPositionsOutsideTheWall()
+    {
+        QFETCH(QString, protocol);
+        QFETCH(QString, row);
+        QFETCH(QString, column);
+        QFETCH(QString, message);
+        CWndScreenIDSet dlg;
+        QStringList sent;
+        dlg.SetSender([&sent](const QByteArray &f) { sent << QString::fromLatin1(f.toHex(' ')); });
+        dlg.Fill(protocol, 2, 3);
+        dlg.Edit(ScreenIds::Field::Id1)->setText(QStringLiteral("1234"));
+        dlg.Edit(ScreenIds::Field::Row)->setText(row);
+        dlg.Edit(ScreenIds::Field::Column)->setText(column);
+        hideToast();
+        dlg.SlotSetIDClk();
+        QVERIFY(sent.isEmpty());
+        QVERIFY2(toast().contains(message), qPrintable(toast()));
+        // The last screen of the wall is reachable.
+        dlg.Edit(ScreenIds::Field::Row)->setText(QStringLiteral("2"));
+        dlg.Edit(ScreenIds::Field::Column)->setText(QStringLiteral("3"));
+        dlg.SlotSetIDClk();
+        QCOMPARE(sent.size(), 1);
     }
 
     void idDialog()

@@ -83,11 +83,14 @@ private slots:
         QTest::addColumn<QString>("protocol");
         QTest::addColumn<QStringList>("inputs"); // id1, id2, row, column
         QTest::addColumn<QString>("expected");   // frames, " | " between them
-        auto add = [](const char *name, const char *p, QStringList in, const char *out) {
-            QTest::newRow(name) << QString::fromLatin1(p) << in << QString::fromLatin1(out);
+        QTest::addColumn<int>("wallRows");
+        QTest::addColumn<int>("wallCols");
+        auto add = [](const char *name, const char *p, QStringList in, const char *out, int rows = 2,
+                      int cols = 3) {
+            QTest::newRow(name) << QString::fromLatin1(p) << in << QString::fromLatin1(out) << rows << cols;
         };
-        // Wall: 2 rows, 3 columns.
-        add("TEMB worked case", "TEMB", {"1", "2", "3", "4"}, "d5 01 02 fe 34 fd");
+        // Wall: 2 rows, 3 columns unless given.
+        add("TEMB worked case", "TEMB", {"1", "2", "3", "4"}, "d5 01 02 fe 34 fd", 4, 5);
         add("VOQ without second code", "VOQ", {"4660", "", "2", "3"},
             "c6 ff 23 12 34 bb | c6 ff 20 02 01 bb | c6 ff 21 03 01 bb");
         add("VOQ with second code", "VOQ", {"65535", "7", "1", "1"},
@@ -105,7 +108,8 @@ private slots:
         add("RU 255 gives digits f f", "RU", {"255", "", "1", "1"},
             "f5 b5 0f 0f 00 00 01 01 01 00 00 00 00 00 cb");
         add("WB with sum16", "WB", {"4660", "", "3", "4"},
-            "ff 15 00 00 00 00 0a 01 00 00 12 34 03 04 00 00 00 00 00 01 6c");
+            "ff 15 00 00 00 00 0a 01 00 00 12 34 03 04 00 00 00 00 00 01 6c", 3, 4);
+        add("NEV last screen of the wall", "NEV", {"1", "", "2", "3"}, "eb fd 20 13 00 00 01 06 03 02 d8");
     }
 
     void config()
@@ -113,7 +117,9 @@ private slots:
         QFETCH(QString, protocol);
         QFETCH(QStringList, inputs);
         QFETCH(QString, expected);
-        const Result r = Config(protocol, {inputs[0], inputs[1], inputs[2], inputs[3]}, 2, 3);
+        QFETCH(int, wallRows);
+        QFETCH(int, wallCols);
+        const Result r = Config(protocol, {inputs[0], inputs[1], inputs[2], inputs[3]}, wallRows, wallCols);
         QVERIFY2(r.ok(), qPrintable(r.error));
         QCOMPARE(frames(r), expected);
         // Every checksum is what its rule says of the bytes before it.
@@ -135,22 +141,36 @@ private slots:
         QTest::addColumn<QString>("protocol");
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<QString>("message"); // a part of the message
-        auto add = [](const char *name, const char *p, QStringList in, const char *msg) {
-            QTest::newRow(name) << QString::fromLatin1(p) << in << QString::fromUtf8(msg);
+        QTest::addColumn<int>("wallRows");
+        QTest::addColumn<int>("wallCols");
+        auto add = [](const char *name, const char *p, QStringList in, const char *msg, int rows = 2,
+                      int cols = 3) {
+            QTest::newRow(name) << QString::fromLatin1(p) << in << QString::fromUtf8(msg) << rows << cols;
         };
         add("VOQ serial above 65535", "VOQ", {"65536", "", "1", "1"}, "0..65535");
         add("VOQ code above 65535", "VOQ", {"1", "70000", "1", "1"}, "ID2 (identification code)");
         add("TEMB id above 255", "TEMB", {"256", "1", "1", "1"},
             "ID1: \"256\" is not a number in the range 0..255");
         add("TEMB row above 15", "TEMB", {"1", "1", "16", "1"},
-            "ScreenRow: \"16\" is not a number in the range 1..15");
+            "ScreenRow: \"16\" is not a number in the range 1..15", 20, 20);
         add("TEMB column 0", "TEMB", {"1", "1", "1", "0"}, "ScreenCol");
         add("not a number", "WB", {"12a", "", "1", "1"}, "\"12a\"");
         add("empty field", "TEMB", {"", "1", "1", "1"}, "ID1");
         add("KX not hex", "KX", {"12g4", "", "1", "1"}, "hexadecimal");
         add("KX wider than two bytes", "KX", {"10000", "", "1", "1"}, "0..FFFF");
         add("NEV address wider than three bytes", "NEV", {"16777216", "", "1", "1"}, "0..16777215");
-        add("NEV position above 255", "NEV", {"1", "", "200", "3"}, "255");
+        add("NEV position above 255", "NEV", {"1", "", "200", "3"}, "255", 200, 3);
+        // A position past the wall's edge would address another screen: refused for every maker.
+        for (const char *p : {"TEMB", "VOQ", "NEV", "KX", "ZP", "RU", "WB"}) {
+            const QByteArray name(p);
+            const char *id1 = name == "KX" ? "1a" : name == "ZP" ? "123456" : name == "TEMB" ? "12" : "1234";
+            add(qPrintable(QStringLiteral("%1 column past the wall").arg(p)), p, {id1, "1", "1", "4"},
+                "ScreenCol: \"4\" is not a number in the range 1..3");
+            add(qPrintable(QStringLiteral("%1 row past the wall").arg(p)), p, {id1, "1", "3", "1"},
+                "ScreenRow: \"3\" is not a number in the range 1..2");
+        }
+        add("NEV far outside", "NEV", {"1", "", "5", "9"}, "ScreenRow");
+        add("no wall", "WB", {"1", "", "1", "1"}, "0 x 0", 0, 0);
         add("RU wider than four digits", "RU", {"65536", "", "1", "1"}, "0..65535");
         add("ZP five characters", "ZP", {"12345", "", "1", "1"}, "地址码错误，地址码为6位数字");
         add("ZP seven characters", "ZP", {"1234567", "", "1", "1"}, "地址码错误，地址码为6位数字");
@@ -163,7 +183,9 @@ private slots:
         QFETCH(QString, protocol);
         QFETCH(QStringList, inputs);
         QFETCH(QString, message);
-        const Result r = Config(protocol, {inputs[0], inputs[1], inputs[2], inputs[3]}, 2, 3);
+        QFETCH(int, wallRows);
+        QFETCH(int, wallCols);
+        const Result r = Config(protocol, {inputs[0], inputs[1], inputs[2], inputs[3]}, wallRows, wallCols);
         QVERIFY(!r.ok());
         QVERIFY(r.frames.isEmpty());
         QVERIFY2(r.error.contains(message), qPrintable(r.error));

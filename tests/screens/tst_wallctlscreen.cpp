@@ -33,8 +33,8 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("out");
         QTest::newRow("TEMB id config")
-            << QStringList {"screen", "id", "config", "--id1", "1", "--id2", "2", "--row", "3", "--col", "4"}
-            << "d5 01 02 fe 34 fd\n";
+            << QStringList {"screen", "id", "config", "--id1", "1", "--id2", "2", "--row", "2", "--col", "3"}
+            << "d5 01 02 fe 23 fd\n";
         QTest::newRow("RU query carries the wall size")
             << QStringList {"screen", "--protocol", "RU", "id", "query"}
             << "f5 b5 00 00 00 00 04 02 03 00 00 00 00 00 b3\n";
@@ -82,17 +82,42 @@ private slots:
             << "ID setting for this manufacturer screen is not currently supported";
         QTest::newRow("ZP length") << QStringList {"screen", "--protocol", "ZP", "id",    "config", "--id1",
                                                    "12345",  "--row",      "1",  "--col", "1"}
-                                   << 1 << "地址码错误，地址码为6位数字";
+                                   << 2 << "地址码错误，地址码为6位数字";
         QTest::newRow("VOQ serial too wide")
             << QStringList {"screen", "--protocol", "VOQ", "id",    "config", "--id1",
                             "65536",  "--row",      "1",   "--col", "1"}
-            << 1 << "0..65535";
+            << 2 << "0..65535";
         QTest::newRow("subtitle of 61 characters")
             << QStringList {"screen", "subtitle", QString(61, QLatin1Char('x'))} << 1 << "at most 60";
+        QTest::newRow("subtitle of two lines") << QStringList {"screen", "subtitle", "A\nB"} << 1 << "U+000A";
+        QTest::newRow("subtitle of 59 x and an emoji")
+            << QStringList {"screen", "subtitle",
+                            QString(59, QLatin1Char('x')) + QString::fromUtf8("\xF0\x9F\x98\x80")}
+            << 1 << "61 characters";
         QTest::newRow("upgrade without --yes")
             << QStringList {"screen", "upgrade", "--area", "1,1,1,1"} << 2 << "--yes";
         QTest::newRow("area past 15")
-            << QStringList {"screen", "frame", "--area", "1,1,16,1", "49", "1"} << 2 << "--area";
+            << QStringList {"screen", "frame", "--area", "1,1,16,1", "49", "1"} << 2 << "X2 \"16\"";
+        // The wall has 2 rows and 3 columns: a position past its edge is refused, naming it.
+        QTest::newRow("NEV id column past the wall")
+            << QStringList {"screen", "--protocol", "NEV", "id",    "config", "--id1",
+                            "1",      "--row",      "1",   "--col", "4"}
+            << 2 << "ScreenCol: \"4\" is not a number in the range 1..3";
+        QTest::newRow("TEMB id row past the wall")
+            << QStringList {"screen", "id", "config", "--id1", "1", "--id2", "2", "--row", "3", "--col", "1"}
+            << 2 << "ScreenRow: \"3\" is not a number in the range 1..2";
+        QTest::newRow("area column past the wall")
+            << QStringList {"screen", "frame", "--area", "1,1,4,1", "49", "1"} << 2 << "X2 \"4\"";
+        QTest::newRow("area row past the wall")
+            << QStringList {"screen", "advanced", "fan-off", "--area", "1,3,1,3"} << 2 << "Y1 \"3\"";
+        QTest::newRow("area row 0") << QStringList {"screen", "frame", "--area", "1,1,1,0", "49", "1"} << 2
+                                    << "Y2 \"0\"";
+        QTest::newRow("area columns reversed")
+            << QStringList {"screen", "frame", "--area", "3,1,2,1", "49", "1"} << 2 << "X1 3 is past X2 2";
+        QTest::newRow("area rows reversed")
+            << QStringList {"screen", "picture", "save", "--area", "1,2,1,1"} << 2 << "Y1 2 is past Y2 1";
+        QTest::newRow("area of three values")
+            << QStringList {"screen", "frame", "--area", "1,1,2", "49", "1"} << 2 << "\"1,1,2\"";
         QTest::newRow("picture on another protocol")
             << QStringList {"screen", "--protocol", "VOQ", "picture", "save", "--area", "1,1,1,1"} << 1
             << "Image adjustment";

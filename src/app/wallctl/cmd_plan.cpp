@@ -198,7 +198,8 @@ int runSave(QStringList args, int mode, const LinkTarget &target, double listen)
     if (const QString e = unknownOption(args); !e.isEmpty())
         return usage(e);
     const Plans::NameError check = Plans::CheckName(Plans::Names(mode), slot, name);
-    if (check == Plans::NameError::Blank || check == Plans::NameError::TooLong)
+    if (check == Plans::NameError::Blank || check == Plans::NameError::TooLong ||
+        check == Plans::NameError::LineBreak)
         return usage(Plans::Describe(check));
     if (check != Plans::NameError::None)
         return Fail(kName, QStringLiteral("\"%1\": %2; nothing was sent").arg(name, Plans::Describe(check)));

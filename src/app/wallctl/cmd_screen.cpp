@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace wallctl {
 namespace {
 
@@ -70,21 +72,34 @@ void help()
         Out(l);
 }
 
-// "X1,Y1,X2,Y2", counted from 1, into a selection counted from 0.
-bool parseArea(const QString &text, ScreenCommands::Selection *s)
+// "X1,Y1,X2,Y2", counted from 1, into a selection counted from 0. Every corner lies on the wall
+// (a screen past its edge would be reached through another's address) and the first corner is the
+// top left one. Returns the message naming the bad value, or an empty string.
+QString parseArea(const QString &text, int wallRows, int wallCols, ScreenCommands::Selection *s)
 {
     const QStringList parts = text.split(QLatin1Char(','));
     if (parts.size() != 4)
-        return false;
+        return QStringLiteral("--area \"%1\" is not X1,Y1,X2,Y2").arg(text);
+    static const char *const names[4] = {"X1", "Y1", "X2", "Y2"};
     int v[4];
     for (int i = 0; i < 4; ++i) {
+        // Columns (X) are bounded by the wall's columns, rows (Y) by its rows, and both by what
+        // an address byte can name.
+        const int limit = std::min(ScreenCommands::kMaxAddressable, i % 2 == 0 ? wallCols : wallRows);
         bool ok = false;
         v[i] = parts.at(i).trimmed().toInt(&ok);
-        if (!ok || v[i] < 1 || v[i] > ScreenCommands::kMaxAddressable)
-            return false;
+        if (!ok || v[i] < 1 || v[i] > limit)
+            return QStringLiteral("--area %1 \"%2\" is not a %3 from 1 to %4 on this %5 x %6 wall")
+                .arg(QLatin1String(names[i]), parts.at(i).trimmed(),
+                     i % 2 == 0 ? QStringLiteral("column") : QStringLiteral("row"), QString::number(limit),
+                     QString::number(wallRows), QString::number(wallCols));
     }
+    if (v[0] > v[2])
+        return QStringLiteral("--area X1 %1 is past X2 %2").arg(QString::number(v[0]), QString::number(v[2]));
+    if (v[1] > v[3])
+        return QStringLiteral("--area Y1 %1 is past Y2 %2").arg(QString::number(v[1]), QString::number(v[3]));
     *s = {v[0] - 1, v[1] - 1, v[2] - 1, v[3] - 1};
-    return true;
+    return QString();
 }
 
 // Sends the steps through the real send queue in control-system mode and waits until the last
@@ -186,10 +201,7 @@ int runScreen(const QStringList &argsIn)
     auto needArea = [&]() -> QString {
         if (!hasArea)
             return QStringLiteral("%1 needs --area X1,Y1,X2,Y2").arg(what);
-        if (!parseArea(areaText, &area))
-            return QStringLiteral("--area \"%1\" is not X1,Y1,X2,Y2 with columns and rows 1 to %2")
-                .arg(areaText, QString::number(ScreenCommands::kMaxAddressable));
-        return QString();
+        return parseArea(areaText, rows, cols, &area);
     };
     // The TEMB-only settings refuse another protocol with the console's message.
     auto needTemb = [&](Control c) -> QString {
@@ -214,6 +226,9 @@ int runScreen(const QStringList &argsIn)
             if (!hasId1 || !hasRow || !hasCol)
                 return Fail(kName, QStringLiteral("id config needs --id1, --row and --col"), Usage);
             r = ScreenIds::Config(protocol, {id1, id2, rowText, colText}, rows, cols);
+            // Every refusal of config names a typed value (or the wall's size).
+            if (!r.ok())
+                return Fail(kName, r.error, Usage);
         } else
             return Fail(kName, QStringLiteral("unknown id operation \"%1\"").arg(op), Usage);
         if (!r.ok())
@@ -285,10 +300,8 @@ int runScreen(const QStringList &argsIn)
         if (args.size() != 1)
             return Fail(kName, QStringLiteral("subtitle takes one TEXT (quote it)"), Usage);
         const QString text = args.takeFirst();
-        if (text.size() > ScreenFrames::kSubtitleMaxChars)
-            return Fail(kName, QStringLiteral("the subtitle has %1 characters; at most %2 fit")
-                                   .arg(QString::number(text.size()),
-                                        QString::number(ScreenFrames::kSubtitleMaxChars)));
+        if (const QString e = ScreenCommands::SubtitleProblem(text); !e.isEmpty())
+            return Fail(kName, e);
         steps = framesOf(ScreenFrames::SubtitlePackets(text));
     } else if (what == QLatin1String("sync")) {
         if (const QString e = needTemb(Control::ScreenText); !e.isEmpty())

@@ -38,7 +38,7 @@ QMenu *CPlanController::BuildPlanMenu()
     m_planMenu = new QMenu(m_host.window);
     connect(m_planMenu, &QMenu::triggered, this, &CPlanController::Recall);
     for (int slot : planSlots)
-        m_planMenu->addAction(names.value(slot))->setData(slot);
+        m_planMenu->addAction(Plans::ShownAsTyped(names.value(slot)))->setData(slot);
     return m_planMenu;
 }
 

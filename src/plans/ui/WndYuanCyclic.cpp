@@ -42,7 +42,7 @@ CWndYuanCyclic::CWndYuanCyclic(int mode, CPlanCore *core, std::unique_ptr<CPlanT
     auto *boxes = new QGridLayout;
     const QMap<int, QString> names = Plans::Names(mode);
     for (int slot : Plans::NamedSlots(names)) {
-        auto *box = new QCheckBox(names.value(slot), this);
+        auto *box = new QCheckBox(Plans::ShownAsTyped(names.value(slot)), this);
         box->setObjectName(QStringLiteral("CheckCommYuan"));
         box->setProperty(kSlotProperty, slot);
         const int i = static_cast<int>(m_checks.size());

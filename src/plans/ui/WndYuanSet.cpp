@@ -98,6 +98,7 @@ void CWndYuanSet::SlotConfirmClk()
         ShowLucencyMsg(tr("The plan name must not be longer than %1 characters").arg(Plans::kMaxNameLength),
                        this, 3);
         return;
+    case Plans::NameError::LineBreak: ShowLucencyMsg(tr("The plan name must be one line"), this, 3); return;
     case Plans::NameError::WriteFailed:
         ShowLucencyMsg(tr("The plan name could not be stored"), this, 3);
         return;

@@ -1,6 +1,7 @@
 #include "screens/ui/WndScreenText.h"
 
 #include "screens/ScreenFrames.h"
+#include "shell/ui/LucencyMsg.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -69,10 +70,10 @@ void CWndScreenText::limitText()
     const int max = ScreenFrames::kSubtitleMaxChars;
     QString text = m_edit->toPlainText();
     if (text.size() > max) {
-        // Typing or pasting past the limit keeps the first 60 characters; nothing is dropped
-        // later, when the text is sent.
+        // Typing or pasting past the limit keeps the first 60 characters (never half of one);
+        // nothing is dropped later, when the text is sent.
         QSignalBlocker block(m_edit);
-        text.truncate(max);
+        text = ScreenFrames::SubtitleFit(text);
         m_edit->setPlainText(text);
         m_edit->moveCursor(QTextCursor::End);
     }
@@ -82,7 +83,12 @@ void CWndScreenText::limitText()
 void CWndScreenText::SlotApplyClk()
 {
     // The text goes to every screen, without an address: no selection is needed.
-    for (const QByteArray &packet : ScreenFrames::SubtitlePackets(m_edit->toPlainText()))
+    const QString text = m_edit->toPlainText();
+    if (const QString e = ScreenCommands::SubtitleProblem(text); !e.isEmpty()) {
+        ShowLucencyMsg(e, this, 3);
+        return;
+    }
+    for (const QByteArray &packet : ScreenFrames::SubtitlePackets(text))
         sendRaw(packet);
 }
 
