@@ -123,7 +123,6 @@ void CWallEngine::Dispatch(const QString &reply)
     case PP::ReplyKind::Unknown: break;
     default: {
         const QString text = PP::EdidToast(PP::Classify(reply));
-        emit SigEdidResult(text);
         emit SigToast(text, 2, false);
         break;
     }

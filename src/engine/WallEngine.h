@@ -124,8 +124,6 @@ signals:
     void SigWindowsCleared(CWallEngine::Actor actor);
     void SigVersionReply(const QString &reply);
     void SigNetworkReply(const QString &reply);
-    // An EDID transfer or reset was answered; text is what the operator is told.
-    void SigEdidResult(const QString &text);
     // A reply out of bounds was refused whole; text says why.
     void SigReplyRefused(const QString &text);
     // The operator must be told this now.

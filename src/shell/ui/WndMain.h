@@ -86,7 +86,7 @@ public:
     }
     bool IsConnected() const;
     bool IsHexMode() const;
-    QPlainTextEdit *CommandLog() const { return m_edtCmdLog; }
+    QPlainTextEdit *CommandLog() const;
     QLineEdit *CommandLine() const;
     QLabel *StatusLine() const;
     // The console pane: log, command line, status line.
@@ -256,7 +256,6 @@ private:
     QSet<Control> m_targets;
     QLabel *m_funcSeparators[2] = {nullptr, nullptr};
     CConsolePane *m_console = nullptr;
-    QPlainTextEdit *m_edtCmdLog = nullptr; // the console's log pane
     QStackedWidget *m_wallStack = nullptr;
     QStackedWidget *m_treeStack = nullptr;
     QMenu *m_helpMenu = nullptr;
@@ -269,7 +268,6 @@ private:
     CUserTree *m_processorTree = nullptr;
     CMixCanvas *m_canvas = nullptr;
     CMixGrid *m_grids[3] = {nullptr, nullptr, nullptr};
-    bool m_languageSwitched = false;
 
     QLabel *m_labLogo;
     QLabel *m_labTitle;

@@ -2,6 +2,7 @@
 // management dialog behind the "用户管理" button.
 #include "shell/ui/WndMain.h"
 
+#include "link/ui/ConsolePane.h"
 #include "shell/ui/LucencyMsg.h"
 #include "shell/ui/WndUserManage.h"
 #include "sources/ui/UserTree.h"
@@ -21,8 +22,8 @@ void CWndMain::retranslateLook()
             m_grids[i]->setAccessibleName(gridNames[i]);
     // The source trees scroll like the log pane.
     for (CUserTree *tree : {m_matrixTree, m_processorTree})
-        if (tree && m_edtCmdLog)
-            tree->verticalScrollBar()->setStyleSheet(m_edtCmdLog->verticalScrollBar()->styleSheet());
+        if (tree && m_console)
+            tree->verticalScrollBar()->setStyleSheet(m_console->Log()->verticalScrollBar()->styleSheet());
 }
 
 void CWndMain::SlotBtnUserClicked()

@@ -134,7 +134,6 @@ void CWndMain::buildWorkspace()
 
     // Console: log pane, command line, status line.
     m_console = new CConsolePane(m_engine, this);
-    m_edtCmdLog = m_console->Log();
 
     auto *body = new QVBoxLayout(Body());
     body->setContentsMargins(0, 0, 0, 0);
@@ -364,6 +363,11 @@ bool CWndMain::IsHexMode() const
     return m_console->IsHexMode();
 }
 
+QPlainTextEdit *CWndMain::CommandLog() const
+{
+    return m_console->Log();
+}
+
 QLineEdit *CWndMain::CommandLine() const
 {
     return m_console->CommandLine();
@@ -516,7 +520,6 @@ void CWndMain::SwitchLanguage()
 {
     CLocalConfig *cfg = CLocalConfig::Instance();
     cfg->SetLanguage(cfg->IsEnglish() ? 0 : 1);
-    m_languageSwitched = true;
     // Every open window re-sets its texts on the LanguageChange this posts.
     Language::Apply(Language::ConfiguredLocale());
     retranslateWorkspace();
